@@ -1,0 +1,116 @@
+#include "actions/ActionManager.h"
+
+#include "actions/Action.h"
+#include "scene/Node.h"
+
+namespace vellum {
+
+void ActionManager::addAction(Action* action, Node* target, uint64_t frame) {
+    if (!action || !target) return;
+    target->actionSlots().push_back({RefPtr<Action>(action), frame, false});
+    if (target->actionListIndex_ < 0) {
+        target->actionListIndex_ = static_cast<int>(targets_.size());
+        targets_.push_back(target);
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    for (auto& slot : target->actionSlots()) {
+        if (!slot.removed) {
+            slot.removed = true;
+            slot.action->abandon();
+        }
+    }
+}
+
+void ActionManager::removeAction(Action* action, Node* target) {
+    for (auto& slot : target->actionSlots()) {
+        if (!slot.removed && slot.action.get() == action) {
+            slot.removed = true;
+            slot.action->abandon();
+            return;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    for (auto& slot : target->actionSlots()) {
+        if (!slot.removed && slot.action->getTag() == tag) {
+            slot.removed = true;
+            slot.action->abandon();
+            return;
+        }
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    for (auto& slot : const_cast<Node*>(target)->actionSlots())
+        if (!slot.removed && slot.action->getTag() == tag) return slot.action.get();
+    return nullptr;
+}
+
+size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    size_t n = 0;
+    for (auto& slot : const_cast<Node*>(target)->actionSlots()) n += slot.removed ? 0 : 1;
+    return n;
+}
+
+void ActionManager::targetDestroyed(Node* target) {
+    if (target->actionListIndex_ >= 0) {
+        targets_[static_cast<size_t>(target->actionListIndex_)] = nullptr;
+        target->actionListIndex_ = -1;
+    }
+    for (auto& slot : target->actionSlots()) slot.action->abandon();
+    target->actionSlots().clear();
+}
+
+void ActionManager::update(double dt, uint64_t frame) {
+    // Nodes appended while stepping are visited too; their new actions are skipped by frame.
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        Node* node = targets_[i];
+        if (!node || !node->isRunning()) continue;
+        RefPtr<Node> hold(node);  // an action may remove its own node from the scene
+        auto& slots = node->actionSlots();
+        for (size_t k = 0; k < slots.size(); ++k) {
+            if (slots[k].removed || slots[k].addedFrame >= frame) continue;
+            RefPtr<Action> action = slots[k].action;
+            action->step(dt);
+            // slots may have grown (reallocated) or been cleared during the step
+            if (k < slots.size() && slots[k].action == action && !slots[k].removed && action->isDone()) {
+                slots[k].removed = true;
+                action->stop();
+            }
+            if (!node->isRunning()) break;
+        }
+    }
+    compact();
+}
+
+void ActionManager::compact() {
+    size_t out = 0;
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        Node* node = targets_[i];
+        if (!node) continue;
+        auto& slots = node->actionSlots();
+        std::erase_if(slots, [](const Node::ActionSlot& s) { return s.removed; });
+        if (slots.empty()) {
+            node->actionListIndex_ = -1;
+            continue;
+        }
+        node->actionListIndex_ = static_cast<int>(out);
+        targets_[out++] = node;
+    }
+    targets_.resize(out);
+}
+
+void ActionManager::clear() {
+    for (Node* node : targets_) {
+        if (!node) continue;
+        node->actionListIndex_ = -1;
+        for (auto& slot : node->actionSlots()) slot.action->abandon();
+        node->actionSlots().clear();
+    }
+    targets_.clear();
+}
+
+}  // namespace vellum

@@ -1,0 +1,42 @@
+#pragma once
+#include "base/Geometry.h"
+#include "base/Ref.h"
+
+namespace vellum {
+
+// One finger: its id and where it is, was, and went down, in design points.
+class Touch : public Ref {
+public:
+    static Touch* create(int id, Vec2 location);
+    int getID() const { return id_; }
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+    void moveTo(Vec2 p) { previous_ = location_; location_ = p; }
+    bool init(int id, Vec2 location) {
+        id_ = id;
+        location_ = previous_ = start_ = location;
+        return true;
+    }
+
+private:
+    int id_ = 0;
+    Vec2 location_, previous_, start_;
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+enum class KeyCode { Unknown = 0, Back, Menu, Enter, Space };
+
+class Event {
+public:
+    virtual ~Event() = default;
+    void stopPropagation() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
+
+private:
+    bool stopped_ = false;
+};
+
+}  // namespace vellum

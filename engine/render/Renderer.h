@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "base/Color.h"
+#include "base/Geometry.h"
+
+namespace vellum {
+
+class Texture;
+
+enum class BlendMode { Alpha, Additive, Premultiplied };
+
+struct Vertex {
+    float x = 0, y = 0;   // design space
+    float u = 0, v = 0;   // texture coordinates, 0..1
+    Color4B color;
+};
+
+// What nodes draw through: textured triangles with per-vertex colour, in draw order.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
+                               const uint16_t* indices, size_t indexCount) = 0;
+    // A solid rectangle under a transform (fades, colour layers).
+    void drawSolidRect(const AffineTransform& toWorld, const Rect& r, Color4B color);
+    // A textured quad: the rect in node space, the texture's sub-rect in 0..1 coordinates.
+    void drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,
+                  const Rect& uv, Color4B color, bool flipX = false, bool flipY = false);
+};
+
+// Headless: counts what would be drawn.
+class NullRenderer : public Renderer {
+public:
+    void drawTriangles(const Texture*, BlendMode, const Vertex*, size_t vertexCount, const uint16_t*,
+                       size_t indexCount) override {
+        ++calls;
+        vertices += vertexCount;
+        indices += indexCount;
+    }
+    size_t calls = 0, vertices = 0, indices = 0;
+};
+
+}  // namespace vellum

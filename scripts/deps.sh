@@ -1,0 +1,35 @@
+# Sourced by ./play and ./test: installs the Debian packages the build needs.
+PLUMWICK_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  fonts-dejavu-core fonts-comfortaa
+  libstb-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
+  libcairo2-dev espeak-ng sox libsox-fmt-mp3 lame
+  xvfb xauth
+)
+
+ensure_packages() {
+  local missing=()
+  for p in "${PLUMWICK_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  # The JNI test needs a JDK (javac and jni.h); any installed one will do.
+  if ! command -v javac >/dev/null 2>&1; then missing+=(default-jdk-headless); fi
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" ||
+      { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; }
+  else
+    echo "Missing Debian packages. Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}
+
+configure_and_build() {  # $1 = build dir, rest = extra cmake args
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}

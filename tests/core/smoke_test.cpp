@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "scene/Node.h"
+TEST(Smoke, Builds) { SUCCEED(); }
