@@ -1,0 +1,61 @@
+#include "media/FileLookup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "base/Events.h"
+#include "base/Log.h"
+
+namespace vellum {
+
+namespace fs = std::filesystem;
+
+FileLookup& FileLookup::instance() {
+    static FileLookup f;
+    return f;
+}
+
+std::optional<std::string> FileLookup::fullPath(const std::string& name) const {
+    if (name.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::path p(name);
+    if (p.is_absolute()) {
+        if (fs::is_regular_file(p, ec)) return name;
+        return std::nullopt;
+    }
+    for (const auto& folder : folders_) {
+        fs::path candidate = fs::path(folder) / p;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    if (folders_.empty() && fs::is_regular_file(p, ec)) return name;
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> FileLookup::readBytes(const std::string& name) {
+    auto path = fullPath(name);
+    if (!path) {
+        reportMissing(name);
+        return std::nullopt;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        reportMissing(name, "unreadable");
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> FileLookup::readText(const std::string& name) {
+    auto bytes = readBytes(name);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void FileLookup::reportMissing(const std::string& name, const std::string& why) {
+    if (!missing_.insert(name).second) return;
+    log::error("asset \"%s\": %s", name.c_str(), why.c_str());
+    Events::instance().emit("missing_asset", {{"file", name}});
+}
+
+}  // namespace vellum

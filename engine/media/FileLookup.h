@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vellum {
+
+// Finds assets by file name through a list of folders. Names are used exactly as given, blanks
+// included; an absolute path is taken as it is. A missing or undecodable asset is reported once
+// per name: a log line, a `missing_asset` event and a count the simulator prints at the end.
+class FileLookup {
+public:
+    static FileLookup& instance();
+
+    void setSearchPaths(std::vector<std::string> folders) { folders_ = std::move(folders); }
+    void addSearchPath(const std::string& folder) { folders_.push_back(folder); }
+    const std::vector<std::string>& searchPaths() const { return folders_; }
+
+    std::optional<std::string> fullPath(const std::string& name) const;
+    bool exists(const std::string& name) const { return fullPath(name).has_value(); }
+    // Reads the whole file; a missing file is reported and gives nullopt.
+    std::optional<std::vector<uint8_t>> readBytes(const std::string& name);
+    std::optional<std::string> readText(const std::string& name);
+
+    void reportMissing(const std::string& name, const std::string& why = "not found");
+    int missingCount() const { return static_cast<int>(missing_.size()); }
+    const std::set<std::string>& missingNames() const { return missing_; }
+    void resetMissing() { missing_.clear(); }
+
+private:
+    std::vector<std::string> folders_;
+    std::set<std::string> missing_;
+};
+
+}  // namespace vellum

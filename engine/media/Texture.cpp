@@ -1,0 +1,221 @@
+#include "media/Texture.h"
+
+#include <atomic>
+
+#include "base/Log.h"
+#include "media/FileLookup.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#include "stb_image.h"
+#pragma GCC diagnostic pop
+
+namespace vellum {
+
+namespace {
+std::atomic<uint64_t> nextTextureId{1};
+constexpr int kPlaceholderSize = 64;
+}  // namespace
+
+Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+    return createAutoreleased<Texture>(width, height, std::move(rgba), std::move(name));
+}
+
+bool Texture::init(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
+    width_ = width;
+    height_ = height;
+    rgba_ = std::move(rgba);
+    name_ = std::move(name);
+    id_ = nextTextureId++;
+    return true;
+}
+
+bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& why) {
+    if (bytes.empty()) {
+        why = "empty file";
+        return false;
+    }
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!data) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+        return false;
+    }
+    rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache* c = new TextureCache();  // lives for the process; textures outlive scenes
+    return *c;
+}
+
+TextureCache::~TextureCache() { waitForPreload(); }
+
+Texture* TextureCache::makePlaceholder(const std::string& name) {
+    std::vector<uint8_t> px(kPlaceholderSize * kPlaceholderSize * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 255;
+        px[i + 1] = 0;
+        px[i + 2] = 255;
+        px[i + 3] = 255;
+    }
+    auto* t = new Texture();
+    t->init(kPlaceholderSize, kPlaceholderSize, std::move(px), name);
+    t->markPlaceholder();
+    t->autorelease();
+    return t;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    pump();
+    if (Texture* t = getIfLoaded(file)) return t;
+    Decoded d;
+    d.file = file;
+    if (auto bytes = FileLookup::instance().readBytes(file)) {
+        d.ok = decodeImage(*bytes, d.w, d.h, d.rgba, d.why);
+        if (!d.ok) FileLookup::instance().reportMissing(file, "cannot decode: " + d.why);
+    }
+    adopt(std::move(d));
+    return getIfLoaded(file);
+}
+
+void TextureCache::adopt(Decoded&& d) {
+    if (textures_.count(d.file)) return;
+    Texture* t = nullptr;
+    if (d.ok) {
+        t = new Texture();
+        t->init(d.w, d.h, std::move(d.rgba), d.file);
+    } else {
+        t = makePlaceholder(d.file);
+        t->retain();
+    }
+    textures_[d.file] = t;
+    t->release();  // the cache's RefPtr holds it now
+}
+
+Texture* TextureCache::getIfLoaded(const std::string& file) const {
+    auto it = textures_.find(file);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+size_t TextureCache::memoryUsage() const {
+    size_t n = 0;
+    for (auto& [k, t] : textures_) n += t->memoryBytes();
+    return n;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            if (onTextureRemoved) onTextureRemoved(it->second.get());
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::clear() {
+    waitForPreload();
+    if (onTextureRemoved)
+        for (auto& [k, t] : textures_) onTextureRemoved(t.get());
+    textures_.clear();
+}
+
+void TextureCache::preloadAsync(std::vector<std::string> files, std::function<void()> done) {
+    auto job = std::make_shared<Job>();
+    // Paths are resolved here, on the caller's thread; the worker only reads and decodes.
+    std::vector<std::pair<std::string, std::optional<std::string>>> work;
+    for (auto& f : files)
+        if (!textures_.count(f)) work.emplace_back(f, FileLookup::instance().fullPath(f));
+    job->files = std::move(files);
+    job->done = std::move(done);
+    job->remaining = work.size();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(job);
+        ++busy_;
+    }
+    workers_.emplace_back([this, work = std::move(work)] {
+        for (auto& [file, path] : work) {
+            Decoded d;
+            d.file = file;
+            if (!path) {
+                d.why = "not found";
+            } else if (FILE* f = std::fopen(path->c_str(), "rb")) {
+                std::vector<uint8_t> bytes;
+                uint8_t buf[65536];
+                size_t n;
+                while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+                std::fclose(f);
+                d.ok = decodeImage(bytes, d.w, d.h, d.rgba, d.why);
+            } else {
+                d.why = "unreadable";
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_.push_back(std::move(d));
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        --busy_;
+    });
+}
+
+void TextureCache::pump() {
+    std::vector<Decoded> ready;
+    std::vector<std::function<void()>> callbacks;
+    bool idle;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready.swap(finished_);
+        idle = busy_ == 0;
+    }
+    for (auto& d : ready) {
+        if (!d.ok) FileLookup::instance().reportMissing(d.file, d.why);
+        std::string file = d.file;
+        adopt(std::move(d));
+        for (auto& job : jobs_)
+            for (auto& f : job->files)
+                if (f == file && job->remaining > 0) {
+                    --job->remaining;
+                    break;
+                }
+    }
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        if ((*it)->remaining == 0 && idle) {
+            if ((*it)->done) callbacks.push_back((*it)->done);
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (idle) {
+        for (auto& w : workers_)
+            if (w.joinable()) w.join();
+        workers_.clear();
+    }
+    for (auto& cb : callbacks) cb();
+}
+
+bool TextureCache::preloading() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return busy_ > 0 || !finished_.empty() || !jobs_.empty();
+}
+
+void TextureCache::waitForPreload() {
+    for (auto& w : workers_)
+        if (w.joinable()) w.join();
+    workers_.clear();
+    pump();
+}
+
+}  // namespace vellum

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Ref.h"
+
+namespace vellum {
+
+// Decoded pixels: RGBA, 8 bits a channel, rows from the top.
+class Texture : public Ref {
+public:
+    static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string name);
+    bool init(int width, int height, std::vector<uint8_t> rgba, std::string name);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return rgba_; }
+    const std::string& name() const { return name_; }
+    size_t memoryBytes() const { return rgba_.size(); }
+    bool isPlaceholder() const { return placeholder_; }
+    void markPlaceholder() { placeholder_ = true; }
+    uint64_t id() const { return id_; }  // unique per texture, for a renderer's upload cache
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> rgba_;
+    std::string name_;
+    bool placeholder_ = false;
+    uint64_t id_ = 0;
+};
+
+// Decodes PNG (and other common formats) from memory; false with a reason on failure.
+bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& why);
+
+// Textures by file name. A missing or undecodable picture becomes a 64 x 64 magenta placeholder,
+// reported once; addImage never returns null.
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    Texture* addImage(const std::string& file);
+    Texture* getIfLoaded(const std::string& file) const;
+    bool contains(const std::string& file) const { return getIfLoaded(file) != nullptr; }
+    size_t memoryUsage() const;
+    size_t count() const { return textures_.size(); }
+    // Drops textures that nothing but the cache holds.
+    void removeUnusedTextures();
+    void clear();
+
+    // Decodes the files on a worker thread; pump() (called each frame) hands finished ones to
+    // the cache on the caller's thread and calls `done` when all are in.
+    void preloadAsync(std::vector<std::string> files, std::function<void()> done = {});
+    void pump();
+    bool preloading() const;
+    void waitForPreload();  // blocks until the worker is idle, then pumps
+
+    // The renderer learns of textures leaving the cache, to free what it uploaded.
+    std::function<void(const Texture*)> onTextureRemoved;
+
+    static Texture* makePlaceholder(const std::string& name);
+
+private:
+    struct Decoded {
+        std::string file;
+        bool ok = false;
+        std::string why;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+    };
+    struct Job {
+        std::vector<std::string> files;
+        std::function<void()> done;
+        size_t remaining = 0;
+    };
+    ~TextureCache();
+    void adopt(Decoded&& d);
+
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    mutable std::mutex mutex_;
+    std::vector<Decoded> finished_;
+    std::vector<std::shared_ptr<Job>> jobs_;
+    std::vector<std::thread> workers_;
+    int busy_ = 0;
+};
+
+}  // namespace vellum
