@@ -19,6 +19,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (!slot.removed) {
             slot.removed = true;
             slot.action->abandon();
+            dirty_ = true;
         }
     }
 }
@@ -28,6 +29,7 @@ void ActionManager::removeAction(Action* action, Node* target) {
         if (!slot.removed && slot.action.get() == action) {
             slot.removed = true;
             slot.action->abandon();
+            dirty_ = true;
             return;
         }
     }
@@ -38,6 +40,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (!slot.removed && slot.action->getTag() == tag) {
             slot.removed = true;
             slot.action->abandon();
+            dirty_ = true;
             return;
         }
     }
@@ -59,6 +62,7 @@ void ActionManager::targetDestroyed(Node* target) {
     if (target->actionListIndex_ >= 0) {
         targets_[static_cast<size_t>(target->actionListIndex_)] = nullptr;
         target->actionListIndex_ = -1;
+        dirty_ = true;
     }
     for (auto& slot : target->actionSlots()) slot.action->abandon();
     target->actionSlots().clear();
@@ -78,6 +82,7 @@ void ActionManager::update(double dt, uint64_t frame) {
             // slots may have grown (reallocated) or been cleared during the step
             if (k < slots.size() && slots[k].action == action && !slots[k].removed && action->isDone()) {
                 slots[k].removed = true;
+                dirty_ = true;
                 action->stop();
             }
             if (!node->isRunning()) break;
@@ -87,6 +92,8 @@ void ActionManager::update(double dt, uint64_t frame) {
 }
 
 void ActionManager::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
     size_t out = 0;
     for (size_t i = 0; i < targets_.size(); ++i) {
         Node* node = targets_[i];
@@ -111,6 +118,7 @@ void ActionManager::clear() {
         node->actionSlots().clear();
     }
     targets_.clear();
+    dirty_ = false;
 }
 
 }  // namespace vellum

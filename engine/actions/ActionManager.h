@@ -27,6 +27,7 @@ public:
 private:
     void compact();
     std::vector<Node*> targets_;
+    bool dirty_ = false;  // something was removed since the last compaction
 };
 
 }  // namespace vellum

@@ -260,7 +260,11 @@ std::string Node::typeName() const {
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    if (name.rfind("vellum::", 0) == 0) name = name.substr(8);
+    // Drop namespaces: the log speaks of "MainScreen", not "game::MainScreen".
+    if (name.find('<') == std::string::npos) {
+        auto colons = name.rfind("::");
+        if (colons != std::string::npos) name = name.substr(colons + 2);
+    }
     return name;
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vellum {
+
+// The program's command line: see the README's "Command line".
+struct Options {
+    std::string assets;                // --assets DIR
+    std::string store;                 // --store FILE
+    std::optional<uint32_t> seed;      // --seed N
+    bool headless = false;             // --headless
+    bool render = false;               // --render (with --headless: draw off-screen)
+    std::string script;                // --script FILE
+    std::string log;                   // --log FILE|-
+    std::optional<long> frames;        // --frames N
+    std::vector<std::pair<double, std::string>> screenshots;  // --screenshot T:PATH
+    std::map<std::string, std::string> extra;                 // options the program adds (e.g. --privacy-url)
+
+    // Parses argv; false with a message on a bad or unknown option. `extraOptions` names the
+    // program's own options that take a value (without the leading dashes).
+    static bool parse(int argc, const char* const* argv, Options& out, std::string& error,
+                      const std::set<std::string>& extraOptions = {});
+    static std::string usage(const std::string& program, const std::set<std::string>& extraOptions = {});
+};
+
+}  // namespace vellum

@@ -1,0 +1,145 @@
+#include "sim/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace vellum {
+
+namespace {
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool number(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return !errno && !*end && std::isfinite(out);
+}
+
+bool integer(const std::string& s, int& out) {
+    double d;
+    if (!number(s, d) || d != std::floor(d) || d < 0 || d > 1e6) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+// Parses "X Y" pairs starting at w[first] into points; false names the bad word.
+bool points(const std::vector<std::string>& w, size_t first, size_t count, std::vector<double>& out,
+            std::string& bad) {
+    for (size_t i = first; i < first + count; ++i) {
+        double v;
+        if (!number(w[i], v)) {
+            bad = w[i];
+            return false;
+        }
+        out.push_back(v);
+    }
+    return true;
+}
+
+const std::map<std::string, TouchPhase> kTouchWords = {
+    {"down", TouchPhase::Began}, {"move", TouchPhase::Moved}, {"up", TouchPhase::Ended},
+    {"cancel", TouchPhase::Cancelled}};
+
+}  // namespace
+
+std::optional<Script> Script::parse(const std::string& text, const std::set<std::string>& hostFunctions,
+                                    std::string& error) {
+    Script script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(lineNo) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) continue;
+        auto w = words(line);
+        const std::string& verb = w[0];
+        ScriptCommand c;
+        c.line = lineNo;
+        std::vector<double> v;
+        std::string bad;
+        auto expect = [&](size_t n) { return w.size() == n + 1; };
+
+        if (verb == "wait") {
+            if (!expect(1) || !number(w[1], c.seconds) || c.seconds < 0)
+                return fail("wait needs a number of seconds, as in: wait 1.5");
+            c.kind = ScriptCommand::Kind::Wait;
+        } else if (verb == "tap") {
+            if (!expect(2)) return fail("tap needs X Y");
+            if (!points(w, 1, 2, v, bad)) return fail("tap: \"" + bad + "\" is not a number");
+            c.kind = ScriptCommand::Kind::Tap;
+            c.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+        } else if (verb == "drag") {
+            if (!expect(5)) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
+            if (!points(w, 1, 5, v, bad)) return fail("drag: \"" + bad + "\" is not a number");
+            if (v[4] < 0) return fail("drag: the duration cannot be negative");
+            c.kind = ScriptCommand::Kind::Drag;
+            c.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+            c.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
+            c.seconds = v[4];
+        } else if (kTouchWords.count(verb)) {
+            c.kind = ScriptCommand::Kind::Touches;
+            std::istringstream parts(line);
+            for (std::string part; std::getline(parts, part, ';');) {
+                auto pw = words(part);
+                if (pw.empty()) continue;
+                auto phase = kTouchWords.find(pw[0]);
+                if (phase == kTouchWords.end() || pw.size() != 4)
+                    return fail("expected down|move|up|cancel ID X Y, got \"" + trim(part) + "\"");
+                int id;
+                if (!integer(pw[1], id)) return fail("touch id \"" + pw[1] + "\" is not a whole number");
+                std::vector<double> xy;
+                if (!points(pw, 2, 2, xy, bad)) return fail("\"" + bad + "\" is not a number");
+                c.touches.push_back({phase->second, id, {static_cast<float>(xy[0]), static_cast<float>(xy[1])}});
+            }
+        } else if (verb == "key") {
+            if (!expect(1) || w[1] != "back") return fail("key takes one key name: back");
+            c.kind = ScriptCommand::Kind::Key;
+            c.name = w[1];
+        } else if (verb == "background" || verb == "foreground") {
+            if (!expect(0)) return fail(verb + " takes no arguments");
+            c.kind = verb == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
+        } else if (verb == "host") {
+            if (w.size() < 2) return fail("host needs a function name");
+            if (!hostFunctions.count(w[1])) return fail("unknown host function \"" + w[1] + "\"");
+            c.kind = ScriptCommand::Kind::Host;
+            c.name = w[1];
+            c.args.assign(w.begin() + 2, w.end());
+        } else if (verb == "dump") {
+            if (!expect(0)) return fail("dump takes no arguments");
+            c.kind = ScriptCommand::Kind::Dump;
+        } else if (verb == "screenshot") {
+            std::string path = trim(line.substr(verb.size()));
+            if (path.empty()) return fail("screenshot needs a file name");
+            c.kind = ScriptCommand::Kind::Screenshot;
+            c.name = path;
+        } else {
+            return fail("unknown command \"" + verb + "\"");
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+}  // namespace vellum

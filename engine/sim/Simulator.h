@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "input/EventDispatcher.h"
+#include "sim/Options.h"
+#include "sim/Script.h"
+
+namespace vellum {
+
+class Application;
+
+// Drives an Application in virtual time: exactly 1/60 s per frame, input injected between
+// frames and delivered at the start of the next one. Used in-process by tests and by the
+// headless program.
+class Simulator {
+public:
+    static constexpr float kFrame = 1.0f / 60;
+    using HostFunction = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+
+    explicit Simulator(Application& app);
+
+    // Asks for the surface attributes, then finishes the launch.
+    void launch();
+    void step(long frames = 1);
+    void advance(double seconds);  // the nearest whole number of frames
+    long frames() const { return frames_; }
+    double time() const;
+
+    // Each input command is delivered in the frame it runs: tap = down, frame, up, frame.
+    void touches(const std::vector<ScriptCommand::RawTouch>& events);
+    void tap(Vec2 at);
+    void drag(Vec2 from, Vec2 to, double seconds);
+    void key(KeyCode code);
+    void background();
+    void foreground();
+    bool callHost(const std::string& name, const std::vector<std::string>& args, std::string& error);
+    void dump();
+    bool screenshot(const std::string& path);
+    // Runs a parsed script; false (with "line N: ...") if a command fails at run time.
+    bool run(const Script& script, std::string& error, long frameLimit = -1);
+
+    // The inward functions a host can call (`host NAME ARGS` in scripts). The program registers them.
+    static void registerHostFunction(const std::string& name, HostFunction fn);
+    static std::set<std::string> hostFunctionNames();
+
+    // A renderer hook run after every frame, and one that writes the current frame as PNG.
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+    void setScreenshotHook(std::function<bool(const std::string&)> hook) { screenshotHook_ = std::move(hook); }
+    // Screenshots at given times (--screenshot T:PATH), taken by the frame loop.
+    void scheduleScreenshot(double at, const std::string& path) { pendingShots_.emplace(at, path); }
+
+private:
+    void takeDueScreenshots();
+    Application& app_;
+    long frames_ = 0;
+    std::function<void()> frameHook_;
+    std::function<bool(const std::string&)> screenshotHook_;
+    std::multimap<double, std::string> pendingShots_;
+    static std::map<std::string, HostFunction>& hostFunctions();
+};
+
+// The headless program: options already parsed, the application created. Writes the event log,
+// runs the script or the frame count, prints the summary line. Returns the exit status
+// (0, 1 on a run-time failure, 2 on a malformed script).
+struct HeadlessHooks {
+    std::function<void()> frame;                         // draw after each frame (--render)
+    std::function<bool(const std::string&)> screenshot;  // write the current frame
+};
+int runHeadless(Application& app, const Options& options, std::ostream& out, std::ostream& err,
+                const HeadlessHooks& hooks = {});
+
+}  // namespace vellum

@@ -1,0 +1,193 @@
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actions/Actions.h"
+#include "base/Events.h"
+#include "director/Application.h"
+#include "input/EventDispatcher.h"
+#include "sim/Script.h"
+#include "sim/Simulator.h"
+#include "support/EngineTest.h"
+
+using namespace vellum;
+
+namespace {
+
+// A tiny game: a layer that logs touches and keys, and goes to the background like a real app.
+class TapLayer : public Layer {
+public:
+    static TapLayer* create() { return createAutoreleased<TapLayer>(); }
+    bool init() override {
+        if (!Layer::init()) return false;
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [](Touch* t, Event*) {
+            Events::instance().emit("test_touch", {{"x", t->getLocation().x}, {"y", t->getLocation().y}});
+            return true;
+        };
+        l->onTouchEnded = [](Touch*, Event*) { Events::instance().emit("test_up"); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+        auto* k = EventListenerKeyboard::create();
+        k->onKeyReleased = [](KeyCode, Event*) { Events::instance().emit("test_back"); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(k, this);
+        return true;
+    }
+};
+
+class TinyApp : public Application {
+public:
+    bool onLaunchFinished() override {
+        auto* s = Scene::create();
+        s->addChild(TapLayer::create());
+        Director::getInstance()->runWithScene(s);
+        return true;
+    }
+    void onEnteredBackground() override { Director::getInstance()->pause(); }
+    void onWillEnterForeground() override { Director::getInstance()->resume(); }
+};
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Simulator::registerHostFunction("Ping", [](const std::vector<std::string>& args, std::string& err) {
+            if (args.size() != 1) {
+                err = "Ping takes one argument";
+                return false;
+            }
+            Events::instance().emit("test_ping", {{"arg", args[0]}});
+            return true;
+        });
+    }
+    void TearDown() override { Director::getInstance()->reset(); }
+
+    std::vector<nlohmann::json> runScript(const std::string& text, int& status, std::string& err) {
+        std::string path = ::testing::TempDir() + "sim_test.play";
+        std::string logPath = ::testing::TempDir() + "sim_test.log";
+        {
+            std::ofstream(path) << text;
+        }
+        std::remove(logPath.c_str());
+        Options o;
+        o.headless = true;
+        o.script = path;
+        o.log = logPath;
+        TinyApp app;
+        std::ostringstream out, errs;
+        status = runHeadless(app, o, out, errs);
+        err = errs.str();
+        summary = out.str();
+        std::ifstream in(logPath);
+        std::vector<nlohmann::json> records;
+        for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+        return records;
+    }
+    std::string summary;
+};
+
+std::vector<nlohmann::json> only(const std::vector<nlohmann::json>& rs, const std::string& ev) {
+    std::vector<nlohmann::json> out;
+    for (auto& r : rs)
+        if (r["ev"] == ev) out.push_back(r);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SimTest, ScriptDrivesTheGameAndTheLogTimesEveryEvent) {
+    int status = 0;
+    std::string err;
+    auto log = runScript(
+        "# a comment line\n"
+        "wait 0.5\n"
+        "tap 100 200   # finger 0 down, up one frame later\n"
+        "down 0 10 10; down 1 20 20\n"
+        "up 0 10 10; up 1 20 20\n"
+        "background\n"
+        "wait 1\n"
+        "foreground\n"
+        "key back\n"
+        "host Ping 84\n"
+        "dump\n",
+        status, err);
+    EXPECT_EQ(status, 0) << err;
+    auto scenes = only(log, "scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["name"], "TapLayer");
+    EXPECT_DOUBLE_EQ(scenes[0]["t"].get<double>(), 0.0167);
+
+    auto touches = only(log, "test_touch");
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0]["x"], 100);
+    EXPECT_DOUBLE_EQ(touches[0]["t"].get<double>(), 0.5167);  // delivered in the frame after the wait
+    EXPECT_EQ(only(log, "test_up").size(), 3u);
+    EXPECT_EQ(only(log, "test_back").size(), 1u);
+    auto ping = only(log, "test_ping");
+    ASSERT_EQ(ping.size(), 1u);
+    EXPECT_EQ(ping[0]["arg"], "84");
+    // Simulated time runs on in the background: 0.5 s, 2 + 1 + 1 input frames, 1 s, 1 key frame.
+    EXPECT_NEAR(ping[0]["t"].get<double>(), 0.5 + 5.0 / 60 + 1.0, 1e-3);
+
+    auto tree = only(log, "tree");
+    ASSERT_EQ(tree.size(), 1u);
+    auto nodes = tree[0]["nodes"];
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[1]["path"], "Scene/TapLayer");
+    EXPECT_EQ(nodes[1]["x"], 0);
+    EXPECT_NE(summary.find("summary: frames="), std::string::npos);
+}
+
+struct BadLine {
+    const char* script;
+    const char* message;
+};
+
+TEST_F(SimTest, MalformedLinesStopTheRunWithTheirLineNumber) {
+    const std::vector<BadLine> cases = {
+        {"wait 1\nwiat 2\n", "line 2: unknown command \"wiat\""},
+        {"tap 10\n", "line 1: tap needs X Y"},
+        {"\n\ntap 10 ten\n", "line 3: tap: \"ten\" is not a number"},
+        {"wait -1\n", "line 1: wait needs a number of seconds, as in: wait 1.5"},
+        {"down 0 1 2; lift 0 1 2\n", "line 1: expected down|move|up|cancel ID X Y, got \"lift 0 1 2\""},
+        {"host NoSuch 1\n", "line 1: unknown host function \"NoSuch\""},
+        {"key home\n", "line 1: key takes one key name: back"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        int status = 0;
+        std::string err;
+        auto log = runScript(c.script, status, err);
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(err, std::string(c.message) + "\n");
+        EXPECT_TRUE(log.empty());  // nothing ran
+    }
+}
+
+TEST_F(SimTest, AHostCallThatFailsEndsTheRunWithAnError) {
+    int status = 0;
+    std::string err;
+    auto log = runScript("wait 0.1\nhost Ping\nwait 1\n", status, err);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "line 2: Ping takes one argument\n");
+    EXPECT_EQ(only(log, "error").size(), 1u);
+}
+
+TEST(OptionsTest, ParsesTheCommandLine) {
+    const char* argv[] = {"plumwick", "--headless", "--seed", "7", "--frames", "120", "--screenshot",
+                          "1.5:shot one.png", "--privacy-url", "https://example.org/p"};
+    Options o;
+    std::string err;
+    ASSERT_TRUE(Options::parse(10, argv, o, err, {"privacy-url"})) << err;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.frames, 120);
+    ASSERT_EQ(o.screenshots.size(), 1u);
+    EXPECT_EQ(o.screenshots[0].second, "shot one.png");
+    EXPECT_EQ(o.extra["privacy-url"], "https://example.org/p");
+
+    const char* bad[] = {"plumwick", "--frames", "many"};
+    Options o2;
+    EXPECT_FALSE(Options::parse(3, bad, o2, err));
+    EXPECT_EQ(err, "--frames needs a whole number of frames, not \"many\"");
+}

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "scene/Node.h"
-TEST(Smoke, Builds) { SUCCEED(); }
