@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vellum {
+
+// What one effect is asked to do. pan runs from -1 (left) to 1 (right); gain from 0 to 1 and is
+// multiplied by the effects volume.
+struct EffectRequest {
+    std::string file;
+    bool loop = false;
+    float pitch = 1.0f;
+    float pan = 0.0f;
+    float gain = 1.0f;
+};
+
+// The device side of AudioEngine. The engine hands out effect ids, keeps the volumes and writes
+// the event log; a backend only makes (or pretends to make) the sound. A missing file is the
+// backend's to report (FileLookup::reportMissing); its id must still stop harmlessly.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual const char* name() const = 0;
+
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    virtual bool isMusicPlaying() = 0;  // started and not stopped or finished; paused counts
+
+    // `effectsVolume` is the current effects volume, to apply from the start.
+    virtual void playEffect(unsigned id, const EffectRequest& request, float effectsVolume) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    // Applies to the effects already playing; later ones get it through playEffect.
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual bool isEffectPlaying(unsigned id) = 0;  // paused effects count as playing
+    virtual std::vector<unsigned> playingEffects() = 0;
+};
+
+}  // namespace vellum

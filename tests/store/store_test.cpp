@@ -1,0 +1,165 @@
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <regex>
+
+#include "StoreFixture.h"
+#include "base/Events.h"
+
+using namespace vellum;
+
+namespace {
+
+using StoreTest = StoreFixture;
+
+struct Entry {
+    std::string key;
+    std::function<void(SettingsStore&)> set;
+    std::function<void(SettingsStore&)> check;
+};
+
+TEST_F(StoreTest, ValuesSurviveAFlushAndAReloadWithTheirTypes) {
+    const std::string odd = "key with \"quotes\", <tags> & \xc3\xa9\ttab\nnewline";
+    const std::vector<Entry> entries = {
+        {"SpineResetData", [](SettingsStore& s) { s.setInt("SpineResetData", 1003); },
+         [](SettingsStore& s) { EXPECT_EQ(s.getInt("SpineResetData"), 1003); }},
+        {"negative", [](SettingsStore& s) { s.setInt("negative", -42); },
+         [](SettingsStore& s) { EXPECT_EQ(s.getInt("negative"), -42); }},
+        {"Scale_Ratio", [](SettingsStore& s) { s.setFloat("Scale_Ratio", 0.85f); },
+         [](SettingsStore& s) { EXPECT_EQ(s.getFloat("Scale_Ratio"), 0.85f); }},
+        {"Ad_Gravity_Bottom", [](SettingsStore& s) { s.setBool("Ad_Gravity_Bottom", true); },
+         [](SettingsStore& s) { EXPECT_TRUE(s.getBool("Ad_Gravity_Bottom", false)); }},
+        {"off", [](SettingsStore& s) { s.setBool("off", false); },
+         [](SettingsStore& s) { EXPECT_FALSE(s.getBool("off", true)); }},
+        {"1000", [](SettingsStore& s) { s.setString("1000", "girl one"); },
+         [](SettingsStore& s) { EXPECT_EQ(s.getString("1000"), "girl one"); }},
+        {"SpineDataFlag_", [](SettingsStore& s) { s.setString("SpineDataFlag_", "  "); },
+         [](SettingsStore& s) { EXPECT_EQ(s.getString("SpineDataFlag_", "x"), "  "); }},
+        {"empty", [](SettingsStore& s) { s.setString("empty", ""); },
+         [](SettingsStore& s) { EXPECT_EQ(s.getString("empty", "x"), ""); }},
+        {odd, [&](SettingsStore& s) { s.setString(odd, odd); },
+         [&](SettingsStore& s) { EXPECT_EQ(s.getString(odd), odd); }},
+    };
+    file = (folder / "not" / "yet" / "there" / "settings.xml").string();  // folders are made on flush
+    {
+        SettingsStore store(file);
+        for (auto& e : entries) e.set(store);
+        store.setInt("SpineResetData", 1000);  // the last write wins
+        ASSERT_TRUE(store.flush());
+    }
+    SettingsStore reread(file);
+    for (auto& e : entries) {
+        SCOPED_TRACE(e.key);
+        EXPECT_TRUE(reread.has(e.key));
+        if (e.key != "SpineResetData") e.check(reread);
+    }
+    EXPECT_EQ(reread.getInt("SpineResetData"), 1000);
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(StoreTest, AbsentKeysGiveTheDefaults) {
+    SettingsStore store(file);
+    store.setString("words", "not a number");
+    EXPECT_EQ(store.getInt("absent"), 0);
+    EXPECT_EQ(store.getFloat("absent"), 0.0f);
+    EXPECT_FALSE(store.getBool("absent"));
+    EXPECT_EQ(store.getString("absent"), "");
+    EXPECT_EQ(store.getInt("absent", 7), 7);
+    EXPECT_EQ(store.getFloat("absent", 1.5f), 1.5f);
+    EXPECT_TRUE(store.getBool("absent", true));
+    EXPECT_EQ(store.getString("absent", "x"), "x");
+    EXPECT_EQ(store.getInt("words", 5), 5);  // a value that is no number reads as absent
+    EXPECT_FALSE(store.has("absent"));
+    EXPECT_FALSE(std::filesystem::exists(file));  // reading writes nothing
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(StoreTest, EverySetWritesAStoreEvent) {
+    EventRecorder recorder;
+    SettingsStore store(file);
+    store.setInt("SpineIndex", 1);
+    store.setFloat("AdScaleRatio", 1.0f);
+    store.setBool("IsAppOpenFirsTime_Spine", false);
+    store.setString("1001", "b");
+    std::vector<nlohmann::json> got;
+    for (auto r : recorder.of("store")) got.push_back({{"key", r["key"]}, {"value", r["value"]}});
+    EXPECT_EQ(got, (std::vector<nlohmann::json>{{{"key", "SpineIndex"}, {"value", 1}},
+                                                {{"key", "AdScaleRatio"}, {"value", 1.0}},
+                                                {{"key", "IsAppOpenFirsTime_Spine"}, {"value", false}},
+                                                {{"key", "1001"}, {"value", "b"}}}));
+}
+
+TEST_F(StoreTest, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
+    std::string good;
+    {
+        SettingsStore store(file);
+        store.setInt("SpineResetData", 1000);
+        store.setString("1000", "a");
+        ASSERT_TRUE(store.flush());
+        good = readFile(file);
+    }
+    const char garbage[] = "\x89PNG\r\n\x1a\n\0\0garbage";
+    const std::pair<const char*, std::string> cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"garbage", std::string(garbage, sizeof garbage - 1)},
+        {"empty", ""},
+        {"another document", "<?xml version=\"1.0\"?><html><body/></html>"},
+    };
+    for (const auto& [name, contents] : cases) {
+        SCOPED_TRACE(name);
+        for (auto& old : setAside()) std::filesystem::remove(old);
+        writeFile(contents);
+        errors = 0;
+        SettingsStore store(file);
+        EXPECT_EQ(store.getInt("SpineResetData", -1), -1);
+        EXPECT_EQ(errors, 1);
+        auto aside = setAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0], std::regex(".*/settings\\.xml\\.corrupt-[0-9]{10,}")));
+        EXPECT_EQ(readFile(aside[0]), contents);  // kept as it was, for whoever wants to look
+        EXPECT_FALSE(std::filesystem::exists(file));
+
+        store.setInt("SpineResetData", 1000);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(SettingsStore(file).getInt("SpineResetData"), 1000);
+    }
+}
+
+TEST_F(StoreTest, AFailedFlushKeepsTheValuesForTheNextTry) {
+    writeFile("x");  // a file where the store's folder should be
+    SettingsStore store((folder / "settings.xml" / "settings.xml").string());
+    store.setInt("SpineIndex", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(store.getInt("SpineIndex"), 1);
+}
+
+TEST_F(StoreTest, DefaultPathFollowsTheDataHome) {
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    } cases[] = {
+        {"/data/home", "/data/home/plumwick/settings.xml"},
+        {nullptr, "/home/kid/.local/share/plumwick/settings.xml"},
+        {"relative/dir", "/home/kid/.local/share/plumwick/settings.xml"},  // not absolute: ignored
+    };
+    setenv("HOME", "/home/kid", 1);
+    for (auto& c : cases) {
+        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+        else unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(SettingsStore::defaultPath(), c.expected);
+    }
+    auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v) setenv(name, v->c_str(), 1);
+        else unsetenv(name);
+    };
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
+}
+
+}  // namespace
