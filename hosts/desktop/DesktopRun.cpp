@@ -1,0 +1,156 @@
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "base/Events.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "desktop/Desktop.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/FramePacer.h"
+#include "director/Application.h"
+#include "director/Director.h"
+#include "media/AudioEngine.h"
+#include "media/AudioSdlMixer.h"
+#include "media/FileLookup.h"
+#include "sim/Script.h"
+#include "sim/Simulator.h"
+
+namespace desktop {
+
+namespace {
+
+// Thrown by the frame hook when the window closes, to leave the run wherever it is.
+struct WindowClosed {};
+
+// The event log file or stdout for the length of a run.
+class EventLogSink {
+public:
+    bool open(const std::string& target, std::string& error) {
+        if (target.empty()) return true;
+        std::ostream* out = &std::cout;
+        if (target != "-") {
+            file_.open(target, std::ios::trunc);
+            if (!file_) {
+                error = "cannot write the event log " + target;
+                return false;
+            }
+            out = &file_;
+        }
+        handle_ = vellum::Events::instance().addSink([out](const nlohmann::json& r) {
+            *out << r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            out->flush();
+        });
+        return true;
+    }
+    ~EventLogSink() {
+        if (handle_ >= 0) vellum::Events::instance().removeSink(handle_);
+    }
+
+private:
+    std::ofstream file_;
+    int handle_ = -1;
+};
+
+// The device opened for the run, and the silent backend put back after it.
+class SoundDevice {
+public:
+    SoundDevice() { vellum::AudioEngine::instance().setBackend(vellum::SdlMixerAudioBackend::open()); }
+    ~SoundDevice() { vellum::AudioEngine::instance().setBackend(nullptr); }
+};
+
+std::optional<vellum::Script> loadScript(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read script " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return vellum::Script::parse(text.str(), vellum::Simulator::hostFunctionNames(), error);
+}
+
+uint32_t seedOf(const vellum::Options& options) {
+    if (options.seed) return *options.seed;
+    // A scripted run repeats like a headless one; a child playing gets a new game each time.
+    if (!options.script.empty()) return 1;
+    return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int runDesktop(vellum::Application& app, const vellum::Options& options) {
+    std::optional<vellum::Script> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = loadScript(options.script, error);
+        if (!script) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
+    EventLogSink log;
+    std::string error;
+    if (!log.open(options.log, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    vellum::random::seed(seedOf(options));
+    if (!options.assets.empty()) vellum::FileLookup::instance().setSearchPaths({options.assets});
+
+    auto window = DesktopWindow::open(&app, VideoOptions{}, error);
+    if (!window) {
+        std::cerr << "plumwick: " << error << "\n";
+        return 1;
+    }
+    SoundDevice sound;
+    // A person playing gets the browser; a scripted run only logs the address.
+    if (!script) vellum::Application::setURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+
+    vellum::Simulator sim(app);
+    FramePacer pacer(vellum::Simulator::kFrame);
+    sim.setFrameHook([&] {
+        window->pumpEvents();
+        if (window->quitRequested()) throw WindowClosed{};
+        window->drawFrame();
+        window->present();
+        pacer.wait();
+    });
+    sim.setScreenshotHook([&](const std::string& path) { return window->screenshot(path); });
+    for (auto& [t, path] : options.screenshots) sim.scheduleScreenshot(t, path);
+
+    int status = 0;
+    long limit = options.frames.value_or(-1);
+    bool closed = false;
+    try {
+        sim.launch();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->video().window(), &w, &h);
+        vellum::Director::getInstance()->getView()->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+        // As in a headless run: the script, then one frame for what it left pending, then the
+        // rest of --frames; with neither, until the window closes.
+        if (script) {
+            if (!sim.run(*script, error, limit)) {
+                std::cerr << error << "\n";
+                vellum::Events::instance().emit("error", {{"message", error}});
+                status = 1;
+            }
+            if (status == 0 && (limit < 0 || sim.frames() < limit)) sim.step(1);
+        }
+        if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
+        if (!script && limit < 0)
+            for (;;) sim.step(1);
+    } catch (const WindowClosed&) {
+        closed = true;
+    }
+    // Scripted runs end with the headless run's summary line, for whatever reads it.
+    if ((script || limit >= 0) && !closed)
+        (options.log == "-" ? std::cerr : std::cout)
+            << "summary: frames=" << sim.frames() << " scenes=" << vellum::Director::getInstance()->scenesEntered()
+            << " missing_assets=" << vellum::FileLookup::instance().missingCount() << "\n";
+    return status;
+}
+
+}  // namespace desktop

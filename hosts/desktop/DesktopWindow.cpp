@@ -1,0 +1,47 @@
+#include "desktop/DesktopWindow.h"
+
+#include "desktop/PngWriter.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
+
+namespace desktop {
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(vellum::Application* app, const VideoOptions& options,
+                                                   std::string& error) {
+    auto video = Video::open(options, error);
+    if (!video) return nullptr;
+    std::unique_ptr<DesktopWindow> w(new DesktopWindow(app, std::move(video)));
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w->video_->window(), &width, &height);
+    vellum::Director::getInstance()->getView()->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    return w;
+}
+
+DesktopWindow::DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video)
+    : video_(std::move(video)), renderer_(video_->renderer()) {
+    if (app) input_ = std::make_unique<DesktopInput>(*app);
+}
+
+void DesktopWindow::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (input_) input_->handle(e);
+    if (input_) input_->flush();
+}
+
+void DesktopWindow::drawFrame() { renderer_.drawScene(vellum::Director::getInstance()->getRunningScene()); }
+
+void DesktopWindow::present() { SDL_RenderPresent(video_->renderer()); }
+
+bool DesktopWindow::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    drawFrame();
+    return renderer_.readPixels(rgba, width, height);
+}
+
+bool DesktopWindow::screenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    return readFrame(rgba, width, height) && writePng(path, rgba, width, height);
+}
+
+}  // namespace desktop

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "desktop/DesktopInput.h"
+#include "desktop/SdlRenderer.h"
+#include "desktop/Video.h"
+
+namespace vellum {
+class Application;
+class Node;
+}
+
+namespace desktop {
+
+// A drawing surface with its renderer and, given an application, its input: what one frame of a
+// desktop run needs. Without an application (off-screen drawing) events are drained unread.
+class DesktopWindow {
+public:
+    // Null with `error` set when no surface can be made.
+    static std::unique_ptr<DesktopWindow> open(vellum::Application* app, const VideoOptions& options,
+                                               std::string& error);
+
+    // Handles the events waiting (input reaches the director's queue).
+    void pumpEvents();
+    bool quitRequested() const { return input_ && input_->quitRequested(); }
+
+    // Draws the running scene into the back buffer, then shows it.
+    void drawFrame();
+    void present();
+    // Draws the running scene afresh and writes it as PNG at the surface's size.
+    bool screenshot(const std::string& path);
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    Video& video() { return *video_; }
+    SdlRenderer& renderer() { return renderer_; }
+    DesktopInput* input() { return input_.get(); }
+
+private:
+    DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video);
+    std::unique_ptr<Video> video_;
+    SdlRenderer renderer_;
+    std::unique_ptr<DesktopInput> input_;
+};
+
+}  // namespace desktop

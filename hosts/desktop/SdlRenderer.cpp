@@ -1,0 +1,96 @@
+#include "desktop/SdlRenderer.h"
+
+#include <cstddef>
+
+#include "base/Log.h"
+#include "director/Director.h"
+#include "media/Texture.h"
+#include "scene/Node.h"
+
+namespace desktop {
+
+using vellum::BlendMode;
+using vellum::Vertex;
+
+// SDL reads colours straight out of vellum's vertices.
+static_assert(sizeof(vellum::Color4B) == sizeof(SDL_Color) && offsetof(vellum::Color4B, r) == offsetof(SDL_Color, r) &&
+              offsetof(vellum::Color4B, a) == offsetof(SDL_Color, a));
+
+namespace {
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    static const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    switch (mode) {
+        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Premultiplied: return premultiplied;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), uploads_(renderer) {}
+
+void SdlRenderer::drawScene(vellum::Node* scene) {
+    list_.clear();
+    if (scene) scene->visit(list_, vellum::AffineTransform::identity());
+    submit(list_, vellum::Director::getInstance()->getWinSize());
+    uploads_.endFrame();
+}
+
+void SdlRenderer::applyBlend(SDL_Texture* texture, BlendMode blend) {
+    SDL_BlendMode mode = sdlBlend(blend);
+    int rc = texture ? SDL_SetTextureBlendMode(texture, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (rc == 0) return;
+    // The software renderer knows only the standard modes.
+    if (vellum::log::once("blend-mode-fallback"))
+        vellum::log::warn("this renderer cannot blend premultiplied colours; using plain alpha blending");
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::submit(const vellum::DrawList& list, vellum::Size design) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (list.empty() || design.width <= 0 || design.height <= 0) return;
+
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    // Exact fit: each axis stretched on its own; design y runs up, pixel rows run down.
+    const float sx = static_cast<float>(w) / design.width, sy = static_cast<float>(h) / design.height;
+    const auto& vertices = list.vertices();
+    xy_.resize(vertices.size() * 2);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        xy_[2 * i] = vertices[i].x * sx;
+        xy_[2 * i + 1] = static_cast<float>(h) - vertices[i].y * sy;
+    }
+
+    const auto& indices = list.indices();
+    for (const auto& b : list.batches()) {
+        SDL_Texture* texture = b.texture ? uploads_.get(*b.texture) : nullptr;
+        applyBlend(texture, b.blend);
+        const Vertex* first = &vertices[b.firstVertex];
+        if (SDL_RenderGeometryRaw(renderer_, texture, &xy_[2 * b.firstVertex], 2 * sizeof(float),
+                                  reinterpret_cast<const SDL_Color*>(&first->color), sizeof(Vertex), &first->u,
+                                  sizeof(Vertex), static_cast<int>(b.vertexCount), &indices[b.firstIndex],
+                                  static_cast<int>(b.indexCount), sizeof(int32_t)) != 0 &&
+            vellum::log::once("render-geometry"))
+            vellum::log::error("drawing failed: %s", SDL_GetError());
+    }
+}
+
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+        vellum::log::error("cannot read the frame back: %s", SDL_GetError());
+        return false;
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,42 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "desktop/TextureUploads.h"
+#include "render/DrawList.h"
+
+namespace vellum {
+class Node;
+}
+
+namespace desktop {
+
+// Draws vellum frames with SDL_RenderGeometry: the scene becomes a draw list (batched by texture
+// and blend mode), and each batch is one geometry call, stretched from the design space over the
+// whole output (exact fit).
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+
+    // Clears to black and draws the scene (null: just black). Does not present.
+    void drawScene(vellum::Node* scene);
+    // Draws a recorded list; `design` is the size of the design space the output shows.
+    void submit(const vellum::DrawList& list, vellum::Size design);
+    // What was drawn since the last present, as RGBA rows from the top (alpha forced opaque).
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    const vellum::DrawList& drawList() const { return list_; }
+    TextureUploads& uploads() { return uploads_; }
+
+private:
+    void applyBlend(SDL_Texture* texture, vellum::BlendMode blend);
+
+    SDL_Renderer* renderer_;
+    TextureUploads uploads_;
+    vellum::DrawList list_;
+    std::vector<float> xy_;  // vertex positions in output pixels
+};
+
+}  // namespace desktop

@@ -1,0 +1,48 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace desktop {
+
+// Where frames go: a real window or SDL's off-screen driver (no display needed).
+enum class Surface { Window, Offscreen };
+
+struct VideoOptions {
+    Surface surface = Surface::Window;
+    int width = 1024, height = 768;  // window points
+    const char* title = "plumwick";
+    bool software = false;           // skip OpenGL and use SDL's software rasteriser
+};
+
+// The SDL video subsystem, a window and an SDL renderer on it: OpenGL when a context can be made,
+// SDL's software renderer otherwise. One at a time per process (the video driver is chosen at init).
+class Video {
+public:
+    // Null with `error` set when not even a software surface can be had.
+    static std::unique_ptr<Video> open(const VideoOptions& options, std::string& error);
+    ~Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    bool accelerated() const { return accelerated_; }
+    const std::string& rendererName() const { return rendererName_; }
+    // Drawable size in pixels (larger than the window's points on high-density screens).
+    void outputSize(int& w, int& h) const;
+
+private:
+    Video() = default;
+    bool createAccelerated(const VideoOptions& options, Uint32 windowFlags);
+    bool createSoftware(const VideoOptions& options, Uint32 windowFlags);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool accelerated_ = false;
+    bool videoStarted_ = false;
+    std::string rendererName_;
+};
+
+}  // namespace desktop

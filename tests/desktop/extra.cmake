@@ -1,0 +1,3 @@
+# The desktop host's tests link the host library. Windowed cases start their own Xvfb (see
+# VirtualDisplay.cpp), so the test runs the same from ctest, ./test or by hand.
+target_link_libraries(test_desktop PRIVATE plumwick_desktop)
