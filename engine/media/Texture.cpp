@@ -21,7 +21,17 @@ namespace vellum {
 namespace {
 std::atomic<uint64_t> nextTextureId{1};
 constexpr int kPlaceholderSize = 64;
+std::function<void(uint64_t)>& destroyedHook() {
+    static auto* hook = new std::function<void(uint64_t)>();  // textures may outlive static teardown
+    return *hook;
+}
 }  // namespace
+
+Texture::~Texture() {
+    if (id_ && destroyedHook()) destroyedHook()(id_);
+}
+
+void Texture::setDestroyedHook(std::function<void(uint64_t id)> hook) { destroyedHook() = std::move(hook); }
 
 Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
     return createAutoreleased<Texture>(width, height, std::move(rgba), std::move(name));

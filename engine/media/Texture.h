@@ -17,6 +17,10 @@ class Texture : public Ref {
 public:
     static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string name);
     bool init(int width, int height, std::vector<uint8_t> rgba, std::string name);
+    ~Texture() override;
+    // Told the id of every texture that goes away, cached or not (a label's text drawn anew), so
+    // that a renderer can free what it uploaded for it. Textures live on the main thread.
+    static void setDestroyedHook(std::function<void(uint64_t id)> hook);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "base/Geometry.h"
+
+struct _TTF_Font;
+
+namespace vellum {
+
+class Texture;
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+// System fonts as the game names them, measured and drawn with SDL2_ttf from real font files, so
+// that sizes are the same with or without a window. A name is looked for as a font file among the
+// assets first (the name itself, or with ".ttf" / ".otf"), then in the table of installed fonts;
+// an unknown name falls back to DejaVu Sans with one log line.
+class FontLibrary {
+public:
+    static FontLibrary& instance();
+
+    struct Face {
+        std::string file;          // full path; empty when no font file is there at all
+        bool emboldened = false;   // bold asked for, but the family has no bold file
+    };
+    Face resolve(const std::string& name, bool bold);
+
+    // Widest line by all lines ('\n' separates them), in points. Zero when no font can be opened.
+    Size measure(const std::string& text, const std::string& name, float size, bool bold);
+    // The text in white with its coverage in alpha, each line aligned within the widest; the
+    // texture is exactly measure() in pixels. Null for empty text or when no font can be opened.
+    Texture* render(const std::string& text, const std::string& name, float size, bool bold,
+                    TextHAlignment align);
+
+private:
+    FontLibrary() = default;
+    _TTF_Font* open(const std::string& name, float size, bool bold);
+
+    bool ttfReady_ = false;
+    std::map<std::string, _TTF_Font*> open_;  // by file, point size and style; null when it failed
+};
+
+}  // namespace vellum

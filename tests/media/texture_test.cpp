@@ -1,0 +1,116 @@
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <unistd.h>
+
+#include "MediaTest.h"
+#include "scene/Sprite.h"
+
+using namespace vellum;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TextureTest : public MediaTest {
+protected:
+    // A folder of its own, so that files can be taken away after loading.
+    fs::path copyToTempFolder(const std::vector<std::string>& files) {
+        fs::path dir = fs::temp_directory_path() / ("vellum-textures-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        for (auto& f : files) fs::copy_file(fs::path(FIXTURE_DIR "/media") / f, dir / f, fs::copy_options::overwrite_existing);
+        FileLookup::instance().setSearchPaths({dir.string()});
+        return dir;
+    }
+    void TearDown() override {
+        fs::remove_all(fs::temp_directory_path() / ("vellum-textures-" + std::to_string(::getpid())));
+        MediaTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(TextureTest, AMissingOrUndecodablePictureIsAPlaceholderReportedOnce) {
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    for (Case c : {Case{"no such picture.png", "not found"}, Case{"not_a_picture.png", "cannot decode"}}) {
+        SCOPED_TRACE(c.file);
+        logLines.clear();
+        EventRecorder events;
+        Sprite* s = nullptr;
+        for (int i = 0; i < 3; ++i) s = Sprite::create(c.file);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getContentSize(), Size(64, 64));
+        EXPECT_TRUE(s->getTexture()->isPlaceholder());
+        const auto& px = s->getTexture()->pixels();
+        EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{255, 0, 255, 255}));
+        EXPECT_EQ(s->getTextureFile(), c.file);  // the dump still names what was asked for
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(c.file), std::string::npos);
+        EXPECT_NE(logLines[0].find(c.why), std::string::npos);
+        auto missing = events.of("missing_asset");
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(missing[0]["file"], c.file);
+    }
+    EXPECT_EQ(FileLookup::instance().missingCount(), 2);
+}
+
+TEST_F(TextureTest, FileNamesAreTakenAsGivenBlanksIncluded) {
+    auto* s = Sprite::create("two words.png");
+    EXPECT_FALSE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(s->getContentSize(), Size(12, 8));
+}
+
+TEST_F(TextureTest, APreloadOnAWorkerLetsAScreenBeBuiltWithoutReadingTheDisk) {
+    fs::path dir = copyToTempFolder({"box_40x30.png", "box_16x24.png"});
+    EventRecorder events;
+    int done = 0;
+    TextureCache::instance().preloadAsync({"box_40x30.png", "box_16x24.png", "gone.png"}, [&] { ++done; });
+    // The hand-over happens on this thread, frame by frame.
+    for (int i = 0; i < 5000 && done == 0; ++i) {
+        TextureCache::instance().pump();
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(done, 1);
+    EXPECT_FALSE(TextureCache::instance().preloading());
+    fs::remove_all(dir);
+
+    auto* big = Sprite::create("box_40x30.png");
+    auto* small = Sprite::create("box_16x24.png");
+    EXPECT_EQ(big->getContentSize(), Size(40, 30));
+    EXPECT_EQ(small->getContentSize(), Size(16, 24));
+    EXPECT_FALSE(big->getTexture()->isPlaceholder());
+    // Only the file that was never there is reported, once.
+    auto missing = events.of("missing_asset");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0]["file"], "gone.png");
+    EXPECT_TRUE(Sprite::create("gone.png")->getTexture()->isPlaceholder());
+    EXPECT_EQ(events.count("missing_asset"), 1u);
+}
+
+TEST_F(TextureTest, PurgingDropsOnlyTexturesNothingElseHolds) {
+    auto& cache = TextureCache::instance();
+    std::vector<uint64_t> removed, destroyed;
+    cache.onTextureRemoved = [&](const Texture* t) { removed.push_back(t->id()); };
+    Texture::setDestroyedHook([&](uint64_t id) { destroyed.push_back(id); });
+
+    auto* kept = Sprite::create("box_40x30.png");
+    scene->addChild(kept);
+    uint64_t droppedId = Sprite::create("box_16x24.png")->getTexture()->id();
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_EQ(cache.memoryUsage(), (40u * 30 + 16u * 24) * 4);
+
+    frames(1);  // the unplaced sprite goes with the frame's pool
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_TRUE(cache.contains("box_40x30.png"));
+    EXPECT_EQ(cache.memoryUsage(), 40u * 30 * 4);
+    EXPECT_EQ(removed, std::vector<uint64_t>{droppedId});
+    EXPECT_EQ(destroyed, std::vector<uint64_t>{droppedId});
+    EXPECT_EQ(kept->getContentSize(), Size(40, 30));
+
+    cache.onTextureRemoved = nullptr;
+    Texture::setDestroyedHook({});
+}
