@@ -20,7 +20,7 @@ public:
     virtual void onWillEnterForeground() {}
 
     // Opens a web address in the browser (desktop) or records it (simulator): the host decides.
-    bool openURL(const std::string& url);
+    static bool openURL(const std::string& url);
     using URLOpener = std::function<bool(const std::string&)>;
     static void setURLOpener(URLOpener opener);
 };

@@ -1,0 +1,3 @@
+#include "app/GameConfig.h"
+
+std::string privacyPolicyUrl = "https://quillmoor.com/privacy-policy";

@@ -1,0 +1,21 @@
+#pragma once
+// What the host's calls into the library do, in plain C++: the JNI exports and the simulator's
+// `host` script lines both come here. A missing string or list from the host counts as "no number"
+// or an empty list.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+void isshowFullAdAtLevelScreenFromService(bool value);
+void PauseView();
+void ResumeView();
+void FullAdClosedCallback(bool value);
+void getMoreAppImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls);
+void getMoreAppBtnImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls);
+void getMoreAppExtras(const std::vector<int>& figures);
+void ScaleMyView(const std::optional<std::string>& text);
+
+// Makes each of the above callable from simulator scripts (`host NAME ARGS`).
+void registerWithSimulator();
+}  // namespace host

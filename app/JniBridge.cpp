@@ -1,0 +1,134 @@
+// The library's face to the Java host: JNI_OnLoad, the host channel over JNI, and the native
+// methods of the host's bridge class. Nulls from Java never crash: a null string is "no number",
+// a null array an empty list.
+#include <jni.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/HostChannel.h"
+#include "app/HostInbound.h"
+#include "app/demoClass.h"
+#include "base/Log.h"
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+
+JNIEnv* currentEnv() {
+    if (!g_vm) return nullptr;
+    JNIEnv* env = nullptr;
+    jint rc = g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (rc == JNI_EDETACHED && g_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
+        return nullptr;
+    return env;
+}
+
+class JniHostChannel : public HostChannel {
+public:
+    void callStaticVoid(const char* classPath, const char* method, const char* signature) override {
+        JNIEnv* env = currentEnv();
+        if (!env) return;
+        jclass cls = env->FindClass(classPath);
+        if (!cls) {
+            env->ExceptionClear();
+            vellum::log::debug("host class %s not found", classPath);
+            return;
+        }
+        jmethodID id = env->GetStaticMethodID(cls, method, signature);
+        if (!id) {
+            env->ExceptionClear();
+            vellum::log::debug("host method %s.%s not found", classPath, method);
+        } else {
+            env->CallStaticVoidMethod(cls, id);
+            if (env->ExceptionCheck()) env->ExceptionClear();
+        }
+        env->DeleteLocalRef(cls);
+    }
+};
+
+std::optional<std::string> toString(JNIEnv* env, jstring s) {
+    if (!env || !s) return std::nullopt;
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    if (!chars) {
+        env->ExceptionClear();
+        return std::nullopt;
+    }
+    std::string out(chars);
+    env->ReleaseStringUTFChars(s, chars);
+    return out;
+}
+
+std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
+    std::vector<std::string> out;
+    if (!env || !array) return out;
+    jsize n = env->GetArrayLength(array);
+    for (jsize i = 0; i < n; ++i) {
+        auto element = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+        if (auto s = toString(env, element)) out.push_back(*s);
+        else out.emplace_back();  // a null element reads as an empty text
+        if (element) env->DeleteLocalRef(element);
+    }
+    return out;
+}
+
+std::vector<int> toInts(JNIEnv* env, jintArray array) {
+    std::vector<int> out;
+    if (!env || !array) return out;
+    jsize n = env->GetArrayLength(array);
+    out.resize(static_cast<size_t>(n));
+    if (n > 0) env->GetIntArrayRegion(array, 0, n, reinterpret_cast<jint*>(out.data()));
+    return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    g_vm = vm;
+    HostChannel::install(std::make_unique<JniHostChannel>());
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_isshowFullAdAtLevelScreenFromService(JNIEnv*, jclass,
+                                                                                                      jboolean v) {
+    host::isshowFullAdAtLevelScreenFromService(v != 0);
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_PauseView(JNIEnv*, jclass) { host::PauseView(); }
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ResumeView(JNIEnv*, jclass) { host::ResumeView(); }
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_FullAdClosedCallback(JNIEnv*, jclass, jboolean v) {
+    host::FullAdClosedCallback(v != 0);
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_getMoreAppImgPath(JNIEnv* env, jclass,
+                                                                                 jobjectArray paths,
+                                                                                 jobjectArray urls) {
+    host::getMoreAppImgPath(toStrings(env, paths), toStrings(env, urls));
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_getMoreAppBtnImgPath(JNIEnv* env, jclass,
+                                                                                    jobjectArray paths,
+                                                                                    jobjectArray urls) {
+    host::getMoreAppBtnImgPath(toStrings(env, paths), toStrings(env, urls));
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_getMoreAppExtras(JNIEnv* env, jclass,
+                                                                                jintArray figures) {
+    host::getMoreAppExtras(toInts(env, figures));
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring text) {
+    host::ScaleMyView(toString(env, text));
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ScaleMyView_1Global(JNIEnv*, jclass) {
+    demoClass::ScaleMyView_Global();
+}
+
+}  // extern "C"

@@ -1,0 +1,43 @@
+// build/plumwick: the game on a desktop, or headless under the simulator (see the README).
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#include "app/GameApp.h"
+#include "app/GameConfig.h"
+#include "app/HostInbound.h"
+#include "media/FileLookup.h"
+#include "media/SettingsStore.h"
+#include "sim/Options.h"
+#include "sim/Simulator.h"
+
+namespace {
+const std::set<std::string> kGameOptions = {"privacy-url"};
+
+// The asset pack built beside the executable.
+std::string defaultAssets(const char* argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return (exe.parent_path() / "assets").string();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    vellum::Options options;
+    std::string error;
+    if (!vellum::Options::parse(argc, argv, options, error, kGameOptions)) {
+        std::cerr << "plumwick: " << error << "\n" << vellum::Options::usage("plumwick", kGameOptions);
+        return 2;
+    }
+    if (auto url = options.extra.find("privacy-url"); url != options.extra.end()) privacyPolicyUrl = url->second;
+    if (options.assets.empty()) options.assets = defaultAssets(argv[0]);
+    vellum::FileLookup::instance().setSearchPaths({options.assets});
+    if (!options.store.empty()) vellum::SettingsStore::instance().setPath(options.store);
+    host::registerWithSimulator();
+
+    GameApp app;
+    if (options.headless) return vellum::runHeadless(app, options, std::cout, std::cerr);
+    std::cerr << "plumwick: the desktop window is not built yet; run with --headless\n";
+    return 1;
+}

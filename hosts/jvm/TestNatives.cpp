@@ -1,0 +1,97 @@
+// Test-only natives of the bridge class: boot the game headless inside a JVM and drive it, so the
+// JNI surface is checked the way the phone's Java side uses it.
+#include <jni.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Globals.h"
+#include "app/HostChannel.h"
+#include "base/Events.h"
+#include "director/Director.h"
+#include "media/FileLookup.h"
+#include "media/SettingsStore.h"
+#include "scene/Scene.h"
+#include "sim/Simulator.h"
+
+namespace {
+std::unique_ptr<GameApp> g_app;
+std::unique_ptr<vellum::Simulator> g_sim;
+std::vector<std::string> g_scenes;
+
+std::string text(JNIEnv* env, jstring s) {
+    if (!s) return {};
+    const char* c = env->GetStringUTFChars(s, nullptr);
+    std::string out = c ? c : "";
+    if (c) env->ReleaseStringUTFChars(s, c);
+    return out;
+}
+
+jobjectArray strings(JNIEnv* env, const std::vector<std::string>& v) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray a = env->NewObjectArray(static_cast<jsize>(v.size()), stringClass, nullptr);
+    for (size_t i = 0; i < v.size(); ++i)
+        env->SetObjectArrayElement(a, static_cast<jsize>(i), env->NewStringUTF(v[i].c_str()));
+    return a;
+}
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_bootForTest(JNIEnv* env, jclass, jstring assets,
+                                                                           jstring store) {
+    vellum::FileLookup::instance().setSearchPaths({text(env, assets)});
+    vellum::SettingsStore::instance().setPath(text(env, store));
+    vellum::Events::instance().addSink([](const nlohmann::json& r) {
+        if (r["ev"] == "scene") g_scenes.push_back(r["name"].get<std::string>());
+    });
+    g_app = std::make_unique<GameApp>();
+    g_sim = std::make_unique<vellum::Simulator>(*g_app);
+    g_sim->launch();
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_stepFrames(JNIEnv*, jclass, jint frames) {
+    if (g_sim) g_sim->step(frames);
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_tap(JNIEnv*, jclass, jfloat x, jfloat y) {
+    if (g_sim) g_sim->tap({x, y});
+}
+
+JNIEXPORT jstring JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_runningSceneName(JNIEnv* env, jclass) {
+    auto* s = vellum::Director::getInstance()->getRunningScene();
+    return env->NewStringUTF(s ? s->sceneName().c_str() : "");
+}
+
+JNIEXPORT jfloat JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_runningSceneScaleY(JNIEnv*, jclass) {
+    auto* s = vellum::Director::getInstance()->getRunningScene();
+    return s ? s->getScaleY() : 0.0f;
+}
+
+JNIEXPORT jfloat JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_storeFloat(JNIEnv* env, jclass, jstring key) {
+    return vellum::SettingsStore::instance().getFloat(text(env, key));
+}
+
+JNIEXPORT jobjectArray JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_scenesEntered(JNIEnv* env, jclass) {
+    return strings(env, g_scenes);
+}
+
+JNIEXPORT jintArray JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_promotionFigures(JNIEnv* env, jclass) {
+    jint v[3] = {MoreInterstitialDisplayRate, MoreInterstitialRefreshRate, MoreBTNRefreshRate};
+    jintArray a = env->NewIntArray(3);
+    env->SetIntArrayRegion(a, 0, 3, v);
+    return a;
+}
+
+JNIEXPORT jobjectArray JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_promotionImagePaths(JNIEnv* env, jclass) {
+    return strings(env, MoreAppImgPath);
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_callHostMethod(JNIEnv* env, jclass, jstring cls,
+                                                                              jstring method) {
+    HostChannel::current().callStaticVoid(text(env, cls).c_str(), text(env, method).c_str(), "()V");
+}
+
+}  // extern "C"

@@ -1,0 +1,120 @@
+#include "screens/LoadingScene.h"
+
+#include <cstdio>
+
+#include "actions/Actions.h"
+#include "app/Globals.h"
+#include "app/demoClass.h"
+#include "base/Random.h"
+#include "director/Director.h"
+#include "director/Transition.h"
+#include "input/EventDispatcher.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
+#include "screens/Level_Screen1.h"
+
+using namespace vellum;
+
+namespace {
+constexpr float kLetterX[9] = {263, 322, 397, 468, 511, 569, 644, 710, 762};
+constexpr float kLetterY = 433;
+}  // namespace
+
+Scene* LoadingScene::createScene() {
+    auto* s = Scene::create();
+    s->addChild(create());
+    return s;
+}
+
+LoadingScene* LoadingScene::create() { return createAutoreleased<LoadingScene>(); }
+
+void Show_Loading() {
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, LoadingScene::createScene()));
+}
+
+void playHandOver() {
+    if (isshowFullAdAtLevelScreenFromService) {
+        isshowFullAdAtLevelScreenFromService = false;
+        demoClass::ShowFullScreenAd();
+        Director::getInstance()->replaceScene(TransitionFade::create(0.1f, Level_Screen1::scene()));
+        return;
+    }
+    Show_Loading();
+}
+
+bool LoadingScene::init() {
+    if (!Layer::init()) return false;
+    demoClass::ZentPromotion_ShowHomeScreenPopup(false);
+    demoClass::ZentPromotion_HideMoreButton();
+
+    auto place = [this](const char* file, Vec2 at) {
+        auto* s = Sprite::create(file);
+        s->setPosition(at);
+        addChild(s, 0);
+        return s;
+    };
+    background = place("Loading_BG.png", {512, 384});
+    remote = place("Loading_Remote.png", {516, 594});
+    shadow = place("Loading_Shadow.png", {513, 366});
+    for (int i = 0; i < 9; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Loading_Text_%d.png", i + 1);
+        letterPositions[static_cast<size_t>(i)] = {kLetterX[i], kLetterY};
+        letters[static_cast<size_t>(i)] = place(name, letterPositions[static_cast<size_t>(i)]);
+    }
+    progressBack = place("Loading_ProgressBG.png", {523, 170});
+    progressBar = ProgressTimer::create(Sprite::create("Loading_Progress.png"));
+    progressBar->setType(ProgressTimer::Type::Bar);
+    progressBar->setMidpoint({0, 1});
+    progressBar->setBarChangeRate({1, 0});
+    progressBar->setAnchorPoint({0.5f, 0});
+    progressBar->setPosition(523, 148);
+    addChild(progressBar, 3);
+    loadingText = place("Loading_Text.png", {518, 232});
+
+    // One bounce cycle lasts 3.0 s.
+    remote->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(0.5f), ScaleTo::create(0.5f, 1.1f), ScaleTo::create(0.5f, 1.0f, 1.1f),
+        ScaleTo::create(0.5f, 1.1f, 1.0f), ScaleTo::create(0.5f, 1.0f, 1.1f), ScaleTo::create(0.5f, 1.0f))));
+
+    progressBar->setPercentage(0);
+    progressBar->runAction(Sequence::create(DelayTime::create(0.2f), ProgressTo::create(2.0f, 100)));
+
+    scheduleOnce(&LoadingScene::Redirect, 2.2f);
+
+    // Each letter keeps its own period, drawn once: they drift out of step.
+    for (Sprite* letter : letters) {
+        float d = random::real(1.2f, 2.0f);
+        letter->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(d),
+            Spawn::create(ScaleTo::create(0.4f, 1.0f, 1.3f), JumpBy::create(0.4f, {0, 10}, 25, 1)),
+            Spawn::create(JumpBy::create(0, {0, -10}, 10, 1), ScaleTo::create(0, 1.0f, 1.0f)))));
+    }
+
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [](KeyCode, Event*) {};
+    dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
+    keyListener->setEnabled(false);
+    scheduleOnce(&LoadingScene::EnabledKeyBack, 1.0f);
+
+    touchListener = EventListenerTouchOneByOne::create();
+    auto store = [this](Touch* t, Event*) { touchPoint = convertTouchToNodeSpace(t); };
+    touchListener->onTouchBegan = [store](Touch* t, Event* e) {
+        store(t, e);
+        return true;
+    };
+    touchListener->onTouchMoved = store;
+    touchListener->onTouchEnded = store;
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
+    dispatcher->setEnabled(true);
+    touchListener->setEnabled(false);
+    keyListener->setEnabled(false);
+    return true;
+}
+
+void LoadingScene::Redirect(float) {
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, Level_Screen1::scene()));
+}
+
+void LoadingScene::EnabledKeyBack(float) { keyListener->setEnabled(true); }

@@ -1,0 +1,88 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/Globals.h"
+#include "app/HostInbound.h"
+#include "base/Events.h"
+#include "base/Random.h"
+#include "director/Director.h"
+#include "media/AudioEngine.h"
+#include "media/FileLookup.h"
+#include "media/SettingsStore.h"
+#include "scene/Scene.h"
+#include "sim/Simulator.h"
+
+// The whole game in-process on the simulator, with the built asset pack and a fresh store.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storePath = ::testing::TempDir() + "plumwick_game_test.xml";
+        std::remove(storePath.c_str());
+        vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
+        vellum::SettingsStore::instance().setPath(storePath);
+        vellum::AudioEngine::instance().reset();
+        vellum::random::seed(1);
+        music = 1;
+        effects = 1;
+        isshowFullAdAtLevelScreenFromService = false;
+        host::registerWithSimulator();
+        events = std::make_unique<vellum::EventRecorder>();
+    }
+    void TearDown() override {
+        events.reset();
+        vellum::Director::getInstance()->reset();
+    }
+
+    void launch() {
+        app = std::make_unique<GameApp>();
+        sim = std::make_unique<vellum::Simulator>(*app);
+        sim->launch();
+    }
+    void seconds(double s) { sim->advance(s); }
+    void frames(long n) { sim->step(n); }
+    void tap(float x, float y) { sim->tap({x, y}); }
+
+    // The running scene's layer, if it is of class L.
+    template <class L>
+    L* layer() const {
+        auto* scene = vellum::Director::getInstance()->getRunningScene();
+        if (!scene) return nullptr;
+        for (auto* c : scene->getChildren())
+            if (auto* l = dynamic_cast<L*>(c)) return l;
+        return nullptr;
+    }
+    std::string sceneName() const {
+        auto* s = vellum::Director::getInstance()->getRunningScene();
+        return s ? s->sceneName() : "";
+    }
+    // Runs until the given layer class is the running scene's, at most `limit` seconds.
+    bool runUntilScene(const std::string& name, double limit = 10) {
+        for (long i = 0; i < static_cast<long>(limit * 60); ++i) {
+            if (sceneName() == name) return true;
+            frames(1);
+        }
+        return sceneName() == name;
+    }
+    size_t effectsOf(const std::string& file) const {
+        size_t n = 0;
+        for (auto& e : events->of("effect"))
+            if (e["file"] == file) ++n;
+        return n;
+    }
+    size_t hostCalls(const std::string& method) const {
+        size_t n = 0;
+        for (auto& e : events->of("host"))
+            if (e["method"] == method) ++n;
+        return n;
+    }
+
+    std::string storePath;
+    std::unique_ptr<vellum::EventRecorder> events;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<vellum::Simulator> sim;
+};
