@@ -1,0 +1,182 @@
+// A real window on a private X server: pixel probes, resize, lifecycle, input through SDL's event
+// queue, and a scripted windowed run against the same run drawn off-screen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "DesktopTest.h"
+#include "ProbeScenes.h"
+#include "TouchLog.h"
+#include "actions/Actions.h"
+#include "base/Random.h"
+#include "desktop/Desktop.h"
+#include "desktop/DesktopWindow.h"
+#include "director/Transition.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+#include "sim/Simulator.h"
+
+using namespace desktop_test;
+using vellum::Vec2;
+
+namespace {
+
+class WindowTest : public DesktopEngineTest {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(virtualDisplay(why)) << why;
+    }
+    std::unique_ptr<desktop::DesktopWindow> open() {
+        std::string error;
+        auto w = desktop::DesktopWindow::open(&app, desktop::VideoOptions{}, error);
+        EXPECT_TRUE(w) << error;
+        if (w) {
+            sim.launch();
+            w->pumpEvents();
+        }
+        return w;
+    }
+    // Pumps events (and frames) until `done` or about two seconds have passed.
+    bool pumpUntil(desktop::DesktopWindow& w, const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            SDL_Delay(10);
+            w.pumpEvents();
+            sim.step(1);
+        }
+        return done();
+    }
+    Frame frame(desktop::DesktopWindow& w) {
+        Frame f;
+        EXPECT_TRUE(w.readFrame(f.rgba, f.width, f.height));
+        return f;
+    }
+    TestApp app;
+    vellum::Simulator sim{app};
+};
+
+TEST_F(WindowTest, OpensAt1024x768AndStretchesTheDesignSpaceOverAResizedWindow) {
+    app.build = twoToneSprite;
+    auto w = open();
+    ASSERT_TRUE(w);
+    sim.step(1);
+    Frame f = frame(*w);
+    EXPECT_EQ(f.width, 1024);
+    EXPECT_EQ(f.height, 768);
+    EXPECT_TRUE(near(f.atPixel(512, 330), kRed)) << "the picture's top half is above the centre";
+    EXPECT_TRUE(near(f.atPixel(512, 440), kGreen));
+    EXPECT_TRUE(near(f.atPixel(5, 5), kBlue));
+
+    SDL_SetWindowSize(w->video().window(), 1280, 720);
+    auto* view = vellum::Director::getInstance()->getView();
+    ASSERT_TRUE(pumpUntil(*w, [&] { return view->getFrameSize() == vellum::Size(1280, 720); }));
+    f = frame(*w);
+    ASSERT_EQ(f.width, 1280);
+    ASSERT_EQ(f.height, 720);
+    EXPECT_TRUE(near(f.atPixel(640, 320), kRed));
+    EXPECT_TRUE(near(f.atPixel(640, 400), kGreen));
+    // The 200-point sprite is 250 pixels wide and 187.5 high now: probe just inside and outside.
+    struct Probe {
+        float x, y;
+        vellum::Color4B expected;
+    };
+    const Probe probes[] = {{512 + 95, 434, kRed}, {512 + 105, 434, kBlue}, {512 - 95, 434, kRed},
+                            {512, 384 + 95, kRed}, {512, 384 + 105, kBlue}, {512, 384 - 105, kBlue}};
+    for (const auto& p : probes) EXPECT_TRUE(near(f.atDesign(p.x, p.y), p.expected)) << p.x << "," << p.y;
+}
+
+TEST_F(WindowTest, HidingTheWindowSendsTheGameToTheBackgroundAndShowingBringsItBack) {
+    auto w = open();
+    ASSERT_TRUE(w);
+    SDL_HideWindow(w->video().window());
+    ASSERT_TRUE(pumpUntil(*w, [&] { return app.backgrounds == 1; }));
+    EXPECT_EQ(app.foregrounds, 0);
+    SDL_ShowWindow(w->video().window());
+    ASSERT_TRUE(pumpUntil(*w, [&] { return app.foregrounds == 1; }));
+    EXPECT_EQ(app.backgrounds, 1);
+}
+
+TEST_F(WindowTest, MouseAndTheCtrlSecondFingerReachAnAllAtOnceListenerAsTwoTouches) {
+    TouchLog touches;
+    app.build = [&](vellum::Scene* scene) { touches.listenOn(scene); };
+    auto w = open();
+    ASSERT_TRUE(w);
+    sim.step(1);
+    Uint32 window = SDL_GetWindowID(w->video().window());
+    auto push = [&](SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+    };
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.x = 512, e.motion.y = 384;
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window;
+    e.key.keysym.sym = SDLK_LCTRL;
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 612, e.button.y = 334;
+    push(e);
+    w->pumpEvents();
+    sim.step(1);
+
+    ASSERT_EQ(touches.phases(), (std::vector<std::string>{"began 0,1"}));
+    EXPECT_EQ(touches.events[0].at, (std::vector<Vec2>{{612, 434}, {412, 334}}));
+}
+
+// Sprites placed from the seeded random source, moving, with a label: what a game frame holds.
+void busyScene(vellum::Scene* scene) {
+    scene->addChild(vellum::LayerColor::create({40, 60, 90, 255}));
+    for (int i = 0; i < 40; ++i) {
+        auto c = [] { return static_cast<uint8_t>(vellum::random::next32() & 255); };
+        auto* s = vellum::Sprite::createWithTexture(solidTexture({c(), c(), c(), 255}, 32, 32));
+        s->setPosition(vellum::random::real(0, 1024), vellum::random::real(0, 768));
+        s->setRotation(vellum::random::real(0, 360));
+        s->runAction(vellum::MoveBy::create(1.0f, {vellum::random::real(-100, 100), 0}));
+        scene->addChild(s);
+    }
+    auto* label = vellum::Label::createWithSystemFont("same frame", "Arial", 40);
+    label->setPosition(300, 400);
+    scene->addChild(label);
+}
+
+TEST_F(WindowTest, AScriptedWindowedRunEndsWithItsScriptAndDrawsWhatOffscreenDraws) {
+    std::string dir = scratchDir("same-frame");
+    auto script = [&](const std::string& shot) {
+        std::string path = dir + "/" + shot + ".play";
+        std::ofstream(path) << "wait 0.4\ntap 500 400\nscreenshot " << dir << "/" << shot << ".png\n";
+        return path;
+    };
+    app.build = busyScene;
+    vellum::Options windowed;
+    windowed.seed = 7;
+    windowed.script = script("window");
+    EXPECT_EQ(desktop::runDesktop(app, windowed), 0);
+    vellum::Director::getInstance()->reset();
+
+    vellum::Options offscreen = windowed;
+    offscreen.headless = offscreen.render = true;
+    offscreen.script = script("offscreen");
+    std::ostringstream out, err;
+    EXPECT_EQ(vellum::runHeadless(app, offscreen, out, err, desktop::offscreenRenderHooks()), 0) << err.str();
+
+    Frame a, b;
+    ASSERT_TRUE(readPng(dir + "/window.png", a));
+    ASSERT_TRUE(readPng(dir + "/offscreen.png", b));
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) differing += std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 2;
+    EXPECT_EQ(differing, 0u);
+    // And it is a real frame, not two empty ones.
+    EXPECT_TRUE(near(a.atDesign(2, 2), {40, 60, 90, 255}));
+}
+
+}  // namespace
