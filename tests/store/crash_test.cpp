@@ -18,7 +18,8 @@ using StoreCrashTest = StoreFixture;
 TEST_F(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
     constexpr int kRounds = 300;
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> pause(0, 4000);  // microseconds
+    std::uniform_int_distribution<int> head(2, 4);       // values the child announces before the kill can come
+    std::uniform_int_distribution<int> pause(0, 1500);  // then microseconds until it does
     const std::string padding(3000, 'p');               // a file of several blocks, so a write can tear
     int expected = 0;
     long written = 0;
@@ -40,12 +41,15 @@ TEST_F(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
             }
         }
         close(fds[1]);
+        int value = 0, announced = expected;
+        // Waiting for a few announcements first makes every round land among the writes,
+        // however slowly the child starts.
+        for (int n = head(rng); n > 0 && read(fds[0], &value, sizeof value) == sizeof value; --n) announced = value;
         usleep(static_cast<useconds_t>(pause(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
-        int value = 0, announced = expected;
         while (read(fds[0], &value, sizeof value) == sizeof value) announced = value;
         close(fds[0]);
 
@@ -59,7 +63,7 @@ TEST_F(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
     }
     EXPECT_TRUE(setAside().empty());
     EXPECT_EQ(errors, 0);
-    EXPECT_GT(written, kRounds / 2);  // the kills did land among the writes
+    EXPECT_GE(written, kRounds);  // at least one whole write a round
 }
 
 }  // namespace

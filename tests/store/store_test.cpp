@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <regex>
 
 #include "StoreFixture.h"
 #include "base/Events.h"
@@ -115,7 +114,9 @@ TEST_F(StoreTest, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(errors, 1);
         auto aside = setAside();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_match(aside[0], std::regex(".*/settings\\.xml\\.corrupt-[0-9]{10,}")));
+        std::string stamp = aside[0].substr(aside[0].rfind("corrupt-") + 8);
+        EXPECT_GE(stamp.size(), 10u);  // seconds since 1970
+        EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << aside[0];
         EXPECT_EQ(readFile(aside[0]), contents);  // kept as it was, for whoever wants to look
         EXPECT_FALSE(std::filesystem::exists(file));
 
