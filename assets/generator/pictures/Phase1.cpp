@@ -1,0 +1,205 @@
+#include "../PictureBook.h"
+#include "Common.h"
+#include "Houses.h"
+
+using namespace art;
+
+// Phase 1: building, colouring and naming the tree house.
+namespace {
+
+// The house pieces' shared canvas: it stands at (522, 425) and covers x 202..842, y 105..745.
+constexpr double kHouseW = 640, kHouseH = 640;
+const houses::Map kOnScreen{{522, 425}, {kHouseW / 2, kHouseH / 2}, 1};
+
+// The finale's shared canvas: it stands at (512, 430), 800 x 760 (x 112..912, y 50..810).
+constexpr double kFinalW = 800, kFinalH = 760;
+const Placement kFinal{{512, 430}, kFinalW, kFinalH};
+// Where each finished house sits in the tree (the front walls take the boards at (512, 430),
+// (524, 426) and (641, 429)).
+houses::Map finalHouseMap(int house) {
+    Pt from = house == 1 ? Pt{510, 400} : Pt{500, 380};
+    Pt to = house == 1 ? Pt{512, 430} : Pt{530, 430};
+    return {from, kFinal.px(to.x, to.y), 0.5};
+}
+
+// Six welcome boards: shape, colour and word.
+struct Board {
+    const char* word;
+    uint32_t colour;
+    int shape;  // 0 plank, 1 round, 2 arrow, 3 cloud, 4 heart, 5 banner
+};
+const Board kBoards[] = {{"WELCOME", 0xc98a4b, 0}, {"HELLO", 0xf28da6, 1}, {"HOME", 0x5aa9e6, 2},
+                         {"HI!", 0x8cc084, 3},     {"COME IN", 0xf7c545, 4}, {"OUR DEN", 0xa57fd8, 5}};
+
+void board(Canvas& c, int b, double cx, double cy, double w, double h) {
+    const Board& d = kBoards[b - 1];
+    Rgba col = hex(d.colour);
+    switch (d.shape) {
+        case 0:
+            c.line(cx - w * 0.3, cy - h * 0.5, cx - w * 0.3, cy - h * 0.2, kWoodDark, 3);
+            c.line(cx + w * 0.3, cy - h * 0.5, cx + w * 0.3, cy - h * 0.2, kWoodDark, 3);
+            c.roundRect(cx - w * 0.48, cy - h * 0.3, w * 0.96, h * 0.75, 6, col, 3);
+            break;
+        case 1: c.roundRect(cx - w * 0.48, cy - h * 0.45, w * 0.96, h * 0.9, h * 0.45, col, 3); break;
+        case 2:
+            c.polygon({{cx - w * 0.48, cy - h * 0.35}, {cx + w * 0.28, cy - h * 0.35}, {cx + w * 0.48, cy},
+                       {cx + w * 0.28, cy + h * 0.35}, {cx - w * 0.48, cy + h * 0.35}},
+                      col, 3);
+            break;
+        case 3: cloud(c, cx, cy - h * 0.05, w * 0.62, col); break;
+        case 4:
+            c.heart(cx - w * 0.3, cy, h * 0.8, col, 2);
+            c.heart(cx + w * 0.3, cy, h * 0.8, col, 2);
+            c.roundRect(cx - w * 0.4, cy - h * 0.3, w * 0.8, h * 0.6, h * 0.2, col, 3);
+            break;
+        default:
+            c.polygon({{cx - w * 0.48, cy - h * 0.35}, {cx + w * 0.48, cy - h * 0.35}, {cx + w * 0.38, cy},
+                       {cx + w * 0.48, cy + h * 0.35}, {cx - w * 0.48, cy + h * 0.35}, {cx - w * 0.38, cy}},
+                      col, 3);
+            break;
+    }
+    c.labelFit(d.word, cx, cy + h * 0.04, h * 0.36, w * 0.72, hex(0xffffff), col.darker(0.45));
+}
+
+void finalTreeBack(Canvas& c) {
+    Pt base = kFinal.px(515, 60), top = kFinal.px(515, 360);
+    c.polygon({{base.x - 70, base.y}, {base.x + 70, base.y}, {top.x + 45, top.y}, {top.x - 45, top.y}}, kWoodDark, 5);
+    c.line(top.x - 20, top.y + 40, top.x - 120, top.y - 30, kWoodDark, 24);
+    c.line(top.x + 20, top.y + 60, top.x + 140, top.y - 10, kWoodDark, 24);
+    for (auto [x, y, r] : std::vector<std::tuple<double, double, double>>{
+             {512, 640, 220}, {300, 560, 150}, {720, 560, 150}, {400, 720, 150}, {640, 720, 150}, {512, 470, 150}}) {
+        Pt p = kFinal.px(x, y);
+        c.circle(p.x, p.y, r, kLeafDark, 4);
+    }
+    Pt crown = kFinal.px(512, 660);
+    c.circle(crown.x, crown.y, 160, kLeaf, 0);
+}
+
+}  // namespace
+
+void addPhase1Pictures(PictureBook& book) {
+    book.add("phase1_BG.png", 1024, 768, [](Canvas& c) {
+        garden(c, 640);
+        cloud(c, 130, 90, 110);
+        cloud(c, 880, 70, 90);
+        // the big tree the house is built in
+        c.polygon({{440, 700}, {590, 700}, {560, 300}, {470, 300}}, kWoodDark, 5);
+        for (auto [x, y, r] : std::vector<std::tuple<double, double, double>>{
+                 {512, 140, 200}, {250, 230, 140}, {780, 220, 150}, {140, 360, 90}, {900, 380, 90}})
+            c.circle(x, y, r, kLeafDark.lighter(0.35), 0);
+        c.label("tree house garden", 900, 750, 14, hex(0xffffff), hex(0x2b7a30));
+    });
+    book.add("Hammer_Particals.png", 80, 80, [](Canvas& c) {
+        c.star(40, 40, 38, 12, 8, hex(0xfff176), 2);
+        c.star(40, 40, 20, 8, 5, hex(0xffffff), 0);
+    });
+
+    // the house-choice popup
+    book.add("PopUp_Bg.png", 1024, 768, [](Canvas& c) { c.rect(0, 0, 1024, 768, hex(0x000000, 0.5), 0); });
+    book.add("phase1_Pop_Up.png", 760, 560, [](Canvas& c) {
+        c.roundRect(10, 10, 740, 540, 40, hex(0xfff6e0), 8);
+        c.roundRect(200, -2, 360, 70, 30, hex(0xf7b32b), 5);
+        c.label("choose a house", 380, 32, 34, hex(0xffffff), hex(0x9a5b00));
+    });
+    for (int h = 1; h <= 2; ++h) {
+        book.add("phase1_House_" + std::to_string(h) + ".png", 400, 400, [h](Canvas& c) {
+            c.roundRect(6, 6, 388, 388, 30, hex(0xd9f2ff), 4);
+            houses::drawWhole(c, {{520, 440}, {200, 210}, 0.6}, h, 1);
+            c.label("house " + std::to_string(h), 200, 370, 28, hex(0x3a2a1a));
+        });
+        // the colour swatches: the chosen house in each paint
+        for (int col = 1; col <= 3; ++col)
+            book.add("phase1_House_" + std::to_string(h) + "_Thumb_" + std::to_string(col) + ".png", 130, 130,
+                     [h, col](Canvas& c) {
+                         houses::Paint p = houses::paintOf(col);
+                         c.circle(65, 65, 61, p.walls.lighter(0.55), 4);
+                         houses::drawWhole(c, {{520, 440}, {65, 68}, 0.19}, h, col);
+                         c.circle(104, 104, 16, p.roof, 3);
+                     });
+    }
+    book.add("phase1_Next.png", 110, 110, [](Canvas& c) {
+        roundButton(c, 55, 53, 50, hex(0x55c35a));
+        arrow(c, 57, 52, 60, 1, hex(0xffffff));
+    });
+    book.add("phase1_Preview.png", 110, 110, [](Canvas& c) {
+        roundButton(c, 55, 53, 50, hex(0x55c35a));
+        arrow(c, 53, 52, 60, -1, hex(0xffffff));
+    });
+
+    // colour panel and swatches
+    book.add("phase1_House_Color_Choose_Panel.png", 170, 580, [](Canvas& c) {
+        woodPanel(c, 6, 6, 158, 568);
+        c.label("colour", 85, 36, 22, hex(0xffffff), kWoodDark);
+    });
+    // boards: the panel, its thumbs, and the boards hung on each house
+    book.add("House_Name_Tag-Panel.png", 150, 660, [](Canvas& c) {
+        woodPanel(c, 6, 6, 138, 648);
+        c.label("boards", 75, 26, 20, hex(0xffffff), kWoodDark);
+    });
+    for (int b = 1; b <= 6; ++b) {
+        book.add("phase1_pannel_tag_" + std::to_string(b) + ".png", 116, 76, [b](Canvas& c) { board(c, b, 58, 38, 110, 70); });
+        for (int h = 1; h <= 2; ++h) {
+            book.add("phase1_house" + std::to_string(h) + "_tag_" + std::to_string(b) + ".png", 120, 64,
+                     [b](Canvas& c) { board(c, b, 60, 32, 116, 60); });
+            book.add("house" + std::to_string(h) + "_tag_" + std::to_string(b) + ".png", 84, 46,
+                     [b](Canvas& c) { board(c, b, 42, 23, 80, 42); });
+        }
+    }
+
+    // the buttons on the left
+    book.add("phase1_Next_Buttons.png", 120, 100, [](Canvas& c) {
+        c.roundRect(6, 10, 108, 80, 30, hex(0x55c35a), 5);
+        arrow(c, 60, 42, 46, 1, hex(0xffffff));
+        c.label("next", 60, 74, 16, hex(0xffffff), hex(0x2b7a30));
+    });
+    book.add("phase1_Replay-Button.png", 120, 100, [](Canvas& c) {
+        c.roundRect(6, 10, 108, 80, 30, hex(0xf7a23b), 5);
+        c.arc(60, 42, 18, 40, 330, hex(0xffffff), 7);
+        c.polygon({{72, 22}, {86, 34}, {70, 38}}, hex(0xffffff), 0);
+        c.label("again", 60, 74, 16, hex(0xffffff), hex(0x9a5b00));
+    });
+
+    // the finale
+    book.add("phase1_Tree_Back_Part.png", int(kFinalW), int(kFinalH), [](Canvas& c) { finalTreeBack(c); });
+    book.add("phase1_Tree_Front_Part.png", int(kFinalW), int(kFinalH), [](Canvas& c) {
+        for (auto [x, y, s] : std::vector<std::tuple<double, double, double>>{
+                 {200, 470, 140}, {830, 470, 140}, {160, 640, 120}, {870, 650, 120}})
+            leafCluster(c, kFinal.x(x), kFinal.y(y), s);
+        for (double x = 420; x <= 610; x += 38) {  // grass at the foot of the tree
+            Pt g = kFinal.px(x, 62);
+            c.polygon({{g.x - 14, g.y + 8}, {g.x, g.y - 22}, {g.x + 14, g.y + 8}}, kLeaf, 2);
+        }
+    });
+    book.add("phase1_Stairs.png", int(kFinalW), int(kFinalH), [](Canvas& c) {
+        // a staircase from the platform down to the ground on the right, towards the girls
+        Pt top = kFinal.px(640, 335), bottom = kFinal.px(790, 70);
+        int steps = 9;
+        for (int i = 0; i < steps; ++i) {
+            double f = double(i) / steps;
+            double x = top.x + (bottom.x - top.x) * f, y = top.y + (bottom.y - top.y) * f;
+            c.rect(x - 8, y, 52, 12, kWood, 3);
+        }
+        c.line(top.x, top.y - 40, bottom.x + 40, bottom.y - 40, kWoodDark, 6);
+        c.line(top.x - 6, top.y, bottom.x - 6, bottom.y + 10, kWoodDark, 6);
+        c.line(top.x + 46, top.y, bottom.x + 46, bottom.y + 10, kWoodDark, 6);
+    });
+    for (int h = 1; h <= 2; ++h)
+        for (int col = 1; col <= 3; ++col)
+            book.add("House_" + std::to_string(h) + "_Color_" + std::to_string(col) + ".png", int(kFinalW), int(kFinalH),
+                     [h, col](Canvas& c) { houses::drawWhole(c, finalHouseMap(h), h, col); });
+}
+
+void addPhase1HousePictures(PictureBook& book) {
+    for (int h = 1; h <= 2; ++h) {
+        std::string prefix = "phase1_House_" + std::to_string(h);
+        for (int s = 1; s <= houses::shapeCount(h); ++s)
+            book.add(prefix + "_Shape_" + std::to_string(s) + ".png", int(kHouseW), int(kHouseH), [h, s](Canvas& c) {
+                for (int part : houses::partsOfShape(h, s)) houses::drawPart(c, kOnScreen, h, part, 0);
+            });
+        for (int col = 1; col <= 3; ++col) {
+            for (int part = 1; part <= houses::partCount(h); ++part)
+                book.add(prefix + "_color_" + std::to_string(col) + "_part_" + std::to_string(part) + ".png", int(kHouseW),
+                         int(kHouseH), [h, col, part](Canvas& c) { houses::drawPart(c, kOnScreen, h, part, col); });
+        }
+    }
+}

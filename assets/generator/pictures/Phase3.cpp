@@ -1,0 +1,107 @@
+#include "../PictureBook.h"
+#include "Common.h"
+
+using namespace art;
+
+// Phase 3: the meal at the table.
+namespace {
+
+// A glass of orange juice, `fill` from 1 (full) to 0 (empty), in a 72 x 104 canvas.
+void juiceGlass(Canvas& c, double fill) {
+    const double top = 14, bottom = 98;
+    double level = bottom - (bottom - top - 8) * fill;
+    c.polygon({{10, top}, {62, top}, {56, bottom}, {16, bottom}}, hex(0xe3f4ff, 0.45), 0);
+    if (fill > 0)
+        c.polygon({{14, level}, {58, level}, {54, bottom - 3}, {18, bottom - 3}}, hex(0xff9800), 0);
+    c.polygon({{10, top}, {62, top}, {56, bottom}, {16, bottom}}, hex(0xe3f4ff, 0), 3);
+    c.line(44, 4, 38, level > 40 ? 60 : level + 10, hex(0xf25c54), 5);  // the straw
+    c.ellipse(24, 40, 4, 16, hex(0xffffff, 0.6), 0);
+}
+
+}  // namespace
+
+void addPhase3Pictures(PictureBook& book) {
+    book.add("P3_ipad_size.png", 1024, 768, [](Canvas& c) {
+        c.verticalGradient(0, 0, 1024, 560, hex(0xdff3e4), hex(0xbfe3c8));  // wall
+        for (int x = 32; x < 1024; x += 64)
+            for (int y = 32; y < 540; y += 64) c.circle(x, y, 5, hex(0xffffff, 0.6), 0);
+        c.verticalGradient(0, 560, 1024, 208, hex(0xc98a4b), hex(0x9c6331));  // floor
+        for (int y = 580; y < 768; y += 36) c.line(0, y, 1024, y, kWoodDark.withAlpha(0.4), 2);
+        c.rect(800, 110, 180, 150, hex(0xffffff), 6);
+        c.rect(812, 122, 156, 126, hex(0x8fd3f4), 2);
+        sun(c, 900, 170, 22);
+        c.label("meal time", 930, 745, 18, hex(0xffffff), hex(0x4b8a5a));
+    });
+    book.add("P3_light.png", 160, 130, [](Canvas& c) {
+        c.line(80, 0, 80, 44, kInk, 4);
+        c.ellipse(80, 72, 70, 34, hex(0xf28da6), 4);
+        c.rect(12, 70, 136, 6, hex(0xf28da6).darker(0.7), 0);
+        c.ellipse(80, 100, 22, 14, hex(0xfff6a0), 2);
+    });
+    const Rgba chairs[] = {hex(0xf28da6), hex(0xc98a4b), hex(0x5aa9e6)};
+    for (int n = 1; n <= 3; ++n) {
+        Rgba col = chairs[n - 1];
+        book.add("P3_chair" + std::to_string(n) + ".png", 170, 250, [col](Canvas& c) {
+            c.roundRect(20, 6, 130, 150, 40, col, 5);
+            c.roundRect(38, 26, 94, 110, 30, col.lighter(0.3), 0);
+            c.rect(26, 150, 16, 96, col.darker(0.7), 3);
+            c.rect(128, 150, 16, 96, col.darker(0.7), 3);
+        });
+    }
+    book.add("P3_table.png", 760, 260, [](Canvas& c) {
+        c.rect(60, 110, 24, 146, kWoodDark, 4);
+        c.rect(676, 110, 24, 146, kWoodDark, 4);
+        c.roundRect(6, 4, 748, 100, 30, hex(0xffffff), 5);  // the table cloth
+        for (int x = 30; x < 740; x += 60) c.rect(x, 8, 30, 92, hex(0xf25c54, 0.25), 0);
+        c.polygon({{6, 80}, {754, 80}, {736, 150}, {24, 150}}, hex(0xffffff), 4);
+        for (int x = 40; x < 740; x += 60) c.circle(x, 150, 10, hex(0xffffff), 3);
+    });
+    book.add("P3_use_plate.png", 150, 50, [](Canvas& c) {
+        c.ellipse(75, 25, 72, 22, hex(0xffffff), 3);
+        c.ellipse(75, 24, 50, 13, hex(0xe6eef5), 2);
+    });
+    for (int g = 1; g <= 3; ++g)
+        book.add("P3_use_cup-cake" + std::to_string(g) + ".png", 72, 80, [g](Canvas& c) { cupcake(c, 36, 42, 68, g); });
+    // The cup from full (1) to empty (8), the frames of the drinking animation.
+    for (int n = 1; n <= 8; ++n) {
+        double fill = (8 - n) / 7.0;
+        book.add("P3_use_coffy cup" + std::to_string(n) + ".png", 84, 84, [fill](Canvas& c) { coffeeCup(c, 38, 46, 70, fill); });
+    }
+    book.add("P3_use_glass_blank-water.png", 72, 104, [](Canvas& c) { juiceGlass(c, 1); });
+    for (int n = 1; n <= 10; ++n) {
+        double fill = (10 - n) / 9.0;
+        book.add("Glass_Drinking_Animation_" + std::to_string(n) + ".png", 72, 104, [fill](Canvas& c) { juiceGlass(c, fill); });
+    }
+    // The thinking bubble; the wanted item is drawn over its cloud, centred at (80, 100) from the
+    // bubble's lower left corner.
+    book.add("P3_thinking_thinking.png", 200, 170, [](Canvas& c) {
+        Rgba w = hex(0xffffff);
+        c.circle(175, 160, 8, w, 3);
+        c.circle(158, 140, 12, w, 3);
+        c.ellipse(80, 70, 76, 62, w, 4);
+        c.circle(30, 40, 26, w, 0);
+        c.circle(130, 40, 26, w, 0);
+    });
+    for (int n = 1; n <= 4; ++n)
+        book.add("P3_thinking_cup-cake_" + std::to_string(n) + ".png", 90, 90, [n](Canvas& c) {
+            if (n <= 3)
+                cupcake(c, 45, 44, 76, n);
+            else
+                coffeeCup(c, 42, 46, 72, 1);
+        });
+    book.add("P3_thinking_glass.png", 90, 90, [](Canvas& c) {
+        c.scale(0.82, 0.82);
+        c.translate(20, 2);
+        juiceGlass(c, 1);
+    });
+    book.add("P3_use_napkin.png", 110, 90, [](Canvas& c) {
+        c.polygon({{8, 20}, {96, 6}, {104, 78}, {14, 86}}, hex(0xffffff), 4);
+        for (int i = 0; i < 4; ++i) c.line(20 + i * 22, 16, 26 + i * 22, 80, hex(0x64b5f6, 0.5), 3);
+        c.label("napkin", 56, 48, 16, hex(0x1e6fb0));
+    });
+    // Never shown: its box (at scale 0.7) is where food is dragged to and where the napkin wipes.
+    book.add("P3_use_face3.png", 110, 100, [](Canvas& c) {
+        c.ellipse(55, 50, 50, 44, hex(0x7b4a26, 0.35), 2);
+        c.label("mouth", 55, 50, 16, hex(0x3a2a1a));
+    });
+}

@@ -1,0 +1,186 @@
+#include "../PictureBook.h"
+#include "Common.h"
+
+using namespace art;
+
+// Phase 5: the bedroom at night.
+namespace {
+
+// The blanket's three pictures share one canvas standing at (515, 285), x 215..815, y 135..435;
+// only the top edge rises: to y 290 (down), 345 (half way) and 395 (up to the chins).
+constexpr double kBlanketW = 600, kBlanketH = 300;
+const Placement kBlanket{{515, 285}, kBlanketW, kBlanketH};
+
+void blanket(Canvas& c, double topY) {
+    double top = kBlanket.y(topY), bottom = kBlanket.y(150);
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 20, bottom);
+    cairo_line_to(cr, 20, top + 20);
+    cairo_curve_to(cr, 160, top - 10, 440, top - 10, 580, top + 20);
+    cairo_line_to(cr, 580, bottom);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.36, 0.55, 0.9);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.18, 0.3, 0.55);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    for (double x = 60; x < 560; x += 80)
+        for (double y = top + 40; y < bottom - 10; y += 60) c.star(x, y, 12, 5, 5, hex(0xfff59d, 0.9), 0);
+    c.rect(20, top + 8, 560, 18, hex(0xffffff, 0.85), 0);  // the sheet's fold
+}
+
+}  // namespace
+
+void addPhase5Pictures(PictureBook& book) {
+    book.add("phase5_window_night_ part.png", 360, 260, [](Canvas& c) {
+        c.verticalGradient(hex(0x0d1340), hex(0x2c3580));
+        for (int i = 0; i < 24; ++i) c.circle((i * 67) % 360, (i * 41) % 260, 1.5 + i % 2, hex(0xffffff, 0.8), 0);
+        c.circle(270, 70, 34, hex(0xfff2a8), 0);
+    });
+    book.add("phase5_cloud.png", 150, 80, [](Canvas& c) { cloud(c, 75, 44, 90, hex(0xc5cae9, 0.9)); });
+    // The room: walls and floor, with the window opening left clear so the night shows through.
+    book.add("phase5_ipad.png", 1024, 768, [](Canvas& c) {
+        c.verticalGradient(0, 0, 1024, 600, hex(0x5c4b8a), hex(0x43366b));
+        for (int x = 40; x < 1024; x += 80)
+            for (int y = 40; y < 580; y += 80) c.star(x, y, 7, 3, 5, hex(0xffffff, 0.12), 0);
+        c.verticalGradient(0, 600, 1024, 168, hex(0x6d4c41), hex(0x4e342e));
+        c.setOperatorClear();
+        c.rect(326, 118, 320, 222, hex(0x000000), 0);  // the window: design x 326..646, y 428..650
+        c.setOperatorOver();
+        c.label("bedroom", 930, 750, 14, hex(0xffffff, 0.5), hex(0x000000, 0));
+    });
+    book.add("phase5_window.png", 360, 260, [](Canvas& c) {
+        c.rect(8, 8, 344, 244, hex(0x000000, 0), 0);
+        c.rect(8, 8, 344, 18, hex(0xffffff), 3);
+        c.rect(8, 234, 344, 18, hex(0xffffff), 3);
+        c.rect(8, 8, 18, 244, hex(0xffffff), 3);
+        c.rect(334, 8, 18, 244, hex(0xffffff), 3);
+        c.rect(171, 8, 18, 244, hex(0xffffff), 3);
+        // curtains
+        c.polygon({{0, 0}, {60, 0}, {30, 140}, {0, 260}}, hex(0xf28da6), 3);
+        c.polygon({{360, 0}, {300, 0}, {330, 140}, {360, 260}}, hex(0xf28da6), 3);
+    });
+    book.add("phase5_table.png", 180, 200, [](Canvas& c) {  // a wall shelf under the clock
+        c.rect(10, 20, 160, 14, kWood, 3);
+        c.polygon({{20, 34}, {44, 34}, {20, 70}}, kWoodDark, 2);
+        c.polygon({{160, 34}, {136, 34}, {160, 70}}, kWoodDark, 2);
+        c.rect(24, 0, 26, 22, hex(0x64b5f6), 2);
+        c.rect(54, 4, 20, 18, hex(0xf7b32b), 2);
+    });
+    book.add("phase5_table2.png", 180, 200, [](Canvas& c) {
+        c.rect(10, 20, 160, 14, kWood, 3);
+        c.polygon({{20, 34}, {44, 34}, {20, 70}}, kWoodDark, 2);
+        c.polygon({{160, 34}, {136, 34}, {160, 70}}, kWoodDark, 2);
+        c.circle(130, 8, 10, hex(0x81c784), 2);
+    });
+    // The bed: headboard up to y 520, mattress; the girls and the dog sit on it.
+    book.add("phase5_bed.png", 660, 400, [](Canvas& c) {
+        c.roundRect(20, 10, 620, 200, 60, hex(0xa1887f), 5);
+        c.roundRect(50, 36, 560, 150, 40, hex(0xbcaaa4), 0);
+        c.rect(20, 180, 620, 200, hex(0xffffff), 4);
+        c.rect(20, 340, 620, 40, hex(0xa1887f), 4);
+    });
+    book.add("phase5_pillow_girl_character.png", 160, 96, [](Canvas& c) {
+        c.roundRect(6, 6, 148, 84, 36, hex(0xfce4ec), 4);
+        c.heart(80, 48, 26, hex(0xf48fb1), 2);
+    });
+    book.add("phase5_kitty_pollow.png", 130, 96, [](Canvas& c) {
+        c.polygon({{18, 26}, {34, 2}, {46, 26}}, hex(0xffe082), 3);
+        c.polygon({{84, 26}, {96, 2}, {112, 26}}, hex(0xffe082), 3);
+        c.roundRect(6, 20, 118, 72, 30, hex(0xffe082), 4);
+        c.smiley(65, 58, 40);
+    });
+    book.add("phase5_frame.png", 100, 68, [](Canvas& c) {  // hangs from its top middle, above the clock
+        c.line(50, 0, 12, 18, kInk, 2);
+        c.line(50, 0, 88, 18, kInk, 2);
+        c.rect(8, 16, 84, 48, hex(0xd4a24c), 4);
+        c.rect(16, 24, 68, 32, hex(0xd9f2ff), 2);
+        c.heart(50, 40, 22, hex(0xf25c54), 2);
+    });
+    // The clock: the dial's centre is 8 points below the picture's centre, where the hands turn.
+    book.add("phase5_watch.png", 100, 110, [](Canvas& c) {
+        c.circle(22, 16, 14, hex(0xf25c54), 3);
+        c.circle(78, 16, 14, hex(0xf25c54), 3);
+        c.circle(50, 63, 42, hex(0xf25c54), 4);
+        c.circle(50, 63, 34, hex(0xffffff), 2);
+        for (int i = 0; i < 12; ++i) {
+            double a = i * M_PI / 6;
+            c.circle(50 + std::cos(a) * 28, 63 + std::sin(a) * 28, 2, kInk, 0);
+        }
+    });
+    // Hands turn about their bottom middle (anchor (0.5, 0)).
+    book.add("phase5_hour.png", 8, 22, [](Canvas& c) { c.roundRect(1, 1, 6, 21, 3, kInk, 0); });
+    book.add("phase5_minute.png", 6, 30, [](Canvas& c) { c.roundRect(1, 1, 4, 29, 2, kInk, 0); });
+    book.add("phase5_second.png", 4, 30, [](Canvas& c) { c.rect(1, 0, 2, 30, hex(0xf25c54), 0); });
+    book.add("phase5_panel_table.png", 170, 150, [](Canvas& c) {  // the little table under the heart
+        c.roundRect(6, 6, 158, 30, 10, kWood, 4);
+        c.rect(22, 36, 18, 110, kWoodDark, 3);
+        c.rect(130, 36, 18, 110, kWoodDark, 3);
+    });
+    book.add("phase5_panel_table-left.png", 150, 160, [](Canvas& c) {  // the shelf under the music toy
+        c.rect(8, 8, 134, 146, kWood, 4);
+        c.rect(20, 28, 110, 50, kWood.darker(0.85), 3);
+        c.rect(20, 90, 110, 50, kWood.darker(0.85), 3);
+    });
+    // Touch targets of the bedtime sequence.
+    book.add("phase5_heart.png", 100, 92, [](Canvas& c) {
+        c.heart(50, 48, 88, hex(0xf25c54), 4);
+        c.ellipse(32, 30, 10, 7, hex(0xffffff, 0.5), 0);
+        c.label("kiss", 50, 50, 16, hex(0xffffff), hex(0x9a1c1c));
+    });
+    book.add("phase5_music-toy.png", 120, 110, [](Canvas& c) {
+        c.roundRect(10, 36, 100, 66, 14, hex(0xa26ee0), 4);
+        c.circle(60, 68, 20, hex(0xffd84d), 3);
+        c.line(104, 54, 118, 40, kInk, 5);
+        musicNote(c, 60, 18, 30, hex(0xa26ee0));
+        c.label("music", 60, 96, 12, hex(0xffffff), hex(0x4a2a8a));
+    });
+    for (int n = 1; n <= 3; ++n) {
+        double top = n == 1 ? 290 : n == 2 ? 345 : 395;
+        book.add("phase5_blanket_" + std::to_string(n) + ".png", int(kBlanketW), int(kBlanketH), [top](Canvas& c) { blanket(c, top); });
+    }
+    book.add("phase5_bed_front_part.png", 660, 130, [](Canvas& c) {
+        c.roundRect(6, 20, 648, 100, 30, hex(0xa1887f), 5);
+        c.roundRect(30, 40, 600, 60, 20, hex(0xbcaaa4), 0);
+        c.heart(330, 70, 40, hex(0xf48fb1), 2);
+    });
+    // The ball and its shadow: the shadow picture is drawn at its bottom, under the ball.
+    book.add("phase5_ballShadow.png", 100, 60, [](Canvas& c) { c.ellipse(50, 48, 40, 9, hex(0x000000, 0.3), 0); });
+    book.add("phase5_ball.png", 84, 84, [](Canvas& c) {
+        c.circle(42, 42, 38, hex(0xf25c54), 4);
+        c.arc(42, 42, 38, 250, 290, hex(0xffffff), 14);
+        c.arc(42, 42, 38, 70, 110, hex(0xffffff), 14);
+        c.line(6, 42, 78, 42, hex(0xffd84d), 8);
+    });
+    // The light switch: a cord from the ceiling (the picture stands at (74, 747)) whose pull knob
+    // hangs around y 490 (the game's ring is at y 480); 90 wide, from y 457 up.
+    book.add("phase5_on_off-light.png", 90, 580, [](Canvas& c) {
+        Placement p{{74, 747}, 90, 580};
+        double knobY = p.y(490);
+        c.line(45, 0, 45, knobY - 30, hex(0xeeeeee), 4);
+        c.roundRect(27, knobY - 32, 36, 64, 18, hex(0xffd84d), 4);
+        c.label("pull", 45, knobY - 60, 16, hex(0xffffff), hex(0x000000, 0.5));
+    });
+    book.add("phase5_heart_ero.png", 30, 30, [](Canvas& c) { c.heart(15, 15, 26, hex(0xff80ab, 0.9), 2); });
+    book.add("phase5_lips.png", 52, 34, [](Canvas& c) {
+        cairo_t* cr = c.cr();
+        cairo_move_to(cr, 4, 17);
+        cairo_curve_to(cr, 14, 2, 22, 4, 26, 10);
+        cairo_curve_to(cr, 30, 4, 38, 2, 48, 17);
+        cairo_curve_to(cr, 38, 32, 14, 32, 4, 17);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.9, 0.15, 0.35);
+        cairo_fill(cr);
+        c.line(8, 17, 44, 17, hex(0x8e0e2e), 2);
+    });
+    book.add("phase5_thinking.png", 200, 140, [](Canvas& c) {
+        Rgba w = hex(0xffffff);
+        c.circle(30, 128, 7, w, 3);
+        c.circle(46, 110, 11, w, 3);
+        c.ellipse(110, 56, 84, 46, w, 4);
+        c.circle(60, 30, 24, w, 0);
+        c.circle(160, 30, 24, w, 0);
+    });
+    // Night over the room: dark blue, see-through, scaled 4 times to cover the screen.
+    book.add("black_part.png", 256, 192, [](Canvas& c) { c.rect(0, 0, 256, 192, hex(0x050818, 0.72), 0); });
+}

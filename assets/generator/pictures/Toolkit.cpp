@@ -1,0 +1,39 @@
+#include "../PictureBook.h"
+#include "Common.h"
+
+using namespace art;
+
+// Round transition, hints and the home button.
+void addToolkitPictures(PictureBook& book) {
+    // Black with a round window in the middle: centred and scaled from 17 down to 1 it closes
+    // over the screen (at 1 it still covers all of it), then opens again.
+    book.add("TransitionRoundFade.png", 1100, 840, [](Canvas& c) {
+        c.rect(0, 0, 1100, 840, hex(0x000000), 0);
+        c.setOperatorClear();
+        c.circle(550, 420, 46, hex(0x000000), 0);
+        c.setOperatorOver();
+        c.arc(550, 420, 46, 0, 360, hex(0xffd84d, 0.8), 3);
+    });
+    // A pointing hand whose finger tip is at the picture's centre.
+    book.add("Indication_Hand.png", 110, 130, [](Canvas& c) {
+        Rgba skin = hex(0xffd9b3);
+        c.roundRect(44, 55, 26, 60, 13, skin, 3);         // finger, tip at the centre
+        c.roundRect(40, 80, 60, 46, 18, skin, 3);         // palm
+        c.roundRect(70, 78, 20, 30, 10, skin, 2);
+        c.circle(57, 62, 6, hex(0xffffff, 0.6), 0);
+        c.label("tap", 30, 20, 18, hex(0xffffff), hex(0x3a2a1a));
+    });
+    // The tap ring; its box is the place the child taps in phase 1, so it is larger than a finger.
+    book.add("Indication2.png", 120, 120, [](Canvas& c) {
+        c.arc(60, 60, 52, 0, 360, hex(0xffffff), 10);
+        c.arc(60, 60, 52, 0, 360, hex(0xff9f1c), 5);
+        c.arc(60, 60, 34, 0, 360, hex(0xffffff, 0.8), 4);
+    });
+    book.add("menu.png", 100, 100, [](Canvas& c) {
+        roundButton(c, 50, 48, 46, hex(0x6cc551));
+        c.polygon({{26, 50}, {50, 28}, {74, 50}}, hex(0xffffff), 0);
+        c.rect(33, 48, 34, 24, hex(0xffffff), 0);
+        c.rect(46, 58, 9, 14, hex(0x6cc551), 0);
+        c.label("home", 50, 84, 12, hex(0xffffff), hex(0x000000, 0.4));
+    });
+}
