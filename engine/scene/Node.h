@@ -74,8 +74,9 @@ public:
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
-    // The content rect under the node-to-parent transform; empty at scale 0.
-    Rect boundingBox() const;
+    // The content rect under the node-to-parent transform; empty at scale 0. Nodes whose
+    // drawing is not their content rect (skeletons) measure themselves.
+    virtual Rect boundingBox() const;
     Rect getBoundingBox() const { return boundingBox(); }
 
     // --- appearance

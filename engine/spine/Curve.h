@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vellum::skel {
+
+// How a keyed value travels from one key to the next: straight, held until the next key, or
+// along a cubic bezier through (0, 0), (cx1, cy1), (cx2, cy2), (1, 1) in time/value fractions.
+class Curves {
+public:
+    enum class Kind : uint8_t { Linear, Stepped, Bezier };
+
+    void resize(size_t keys) {
+        kind_.assign(keys, Kind::Linear);
+        points_.assign(keys * 4, 0.0f);
+    }
+    void setLinear(size_t key) { kind_[key] = Kind::Linear; }
+    void setStepped(size_t key) { kind_[key] = Kind::Stepped; }
+    void setBezier(size_t key, float cx1, float cy1, float cx2, float cy2);
+    Kind kind(size_t key) const { return kind_[key]; }
+
+    // The value fraction reached after `fraction` of the time from `key` to the next one.
+    float percent(size_t key, float fraction) const;
+
+private:
+    std::vector<Kind> kind_;
+    std::vector<float> points_;  // cx1, cy1, cx2, cy2 per key
+};
+
+}  // namespace vellum::skel

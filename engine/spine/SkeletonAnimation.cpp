@@ -1,0 +1,256 @@
+#include "spine/SkeletonAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Events.h"
+#include "base/Log.h"
+#include "media/FileLookup.h"
+#include "media/Texture.h"
+#include "spine/Atlas.h"
+#include "spine/SkeletonJson.h"
+
+namespace vellum {
+
+namespace {
+
+BlendMode blendOf(skel::SlotBlend b) {
+    // The renderer has no multiply or screen; the nearest of what it has.
+    static constexpr BlendMode table[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::Alpha, BlendMode::Additive};
+    return table[static_cast<size_t>(b)];
+}
+
+uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
+
+}  // namespace
+
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                         float scale) {
+    return createAutoreleased<SkeletonAnimation>(jsonFile, atlasFile, scale);
+}
+
+bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    jsonFile_ = jsonFile;
+    atlasFile_ = atlasFile;
+    // Whatever fails below, the node stays: callers place and animate it without checking.
+    atlas_ = skel::Atlas::load(atlasFile);
+    auto text = FileLookup::instance().readText(jsonFile);
+    if (!text) return true;
+    std::string error;
+    auto data = skel::readSkeletonJson(*text, jsonFile, atlas_, scale, error);
+    if (!data) {
+        FileLookup::instance().reportMissing(jsonFile, "corrupt skeleton, " + error);
+        return true;
+    }
+    data_ = data;
+    skeleton_ = std::make_unique<skel::Skeleton>(data_);
+    state_ = std::make_unique<skel::AnimationState>(data_);
+
+    setupBounds_ = skeleton_->bounds();
+    if (setupBounds_.empty() && data_->width > 0 && data_->height > 0)
+        setupBounds_ = Rect(data_->x, data_->y, data_->width, data_->height);
+
+    // Room for the most every slot can show at once, so drawing never allocates.
+    size_t verts = 0, idx = 0, widest = 0;
+    for (size_t s = 0; s < data_->slots.size(); ++s) {
+        size_t v = 0, i = 0;
+        for (const auto& skin : data_->skins)
+            for (const auto& [name, att] : skin->ofSlot(static_cast<int>(s))) {
+                if (att->type == skel::AttachmentType::Region) {
+                    v = std::max<size_t>(v, 4);
+                    i = std::max<size_t>(i, 6);
+                } else if (att->type == skel::AttachmentType::Mesh) {
+                    auto* m = static_cast<const skel::MeshAttachment*>(att.get());
+                    v = std::max<size_t>(v, static_cast<size_t>(m->vertexCount));
+                    i = std::max(i, m->triangles.size());
+                }
+            }
+        verts += v;
+        idx += i;
+        widest = std::max(widest, v);
+    }
+    vertices_.reserve(std::min(verts, kMaxBatchVertices));
+    indices_.reserve(idx);
+    world_.reserve(widest * 2);
+    scheduleUpdate();
+    return true;
+}
+
+// ---------------------------------------------------------------- animation calls
+
+void SkeletonAnimation::emit(const char* op, int track, const std::string& name, bool loop, float delay) const {
+    nlohmann::json fields = {{"skeleton", jsonFile_}, {"op", op}, {"track", track}};
+    if (std::string_view(op) != "clear") {
+        fields["name"] = name;
+        fields["loop"] = loop;
+        fields["delay"] = delay;
+    }
+    Events::instance().emit("anim", std::move(fields));
+}
+
+void SkeletonAnimation::reportUnknown(const char* what, const std::string& name) const {
+    // A skeleton that did not load has said so once; its names are not news.
+    if (!isLoaded()) return;
+    if (log::once("skeleton " + jsonFile_ + " " + what + " " + name))
+        log::error("skeleton \"%s\" has no %s \"%s\"; ignored", jsonFile_.c_str(), what, name.c_str());
+}
+
+bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+    emit("set", track, name, loop, 0);
+    if (state_ && state_->setAnimation(track, name, loop)) return true;
+    reportUnknown("animation", name);
+    return false;
+}
+
+bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+    emit("add", track, name, loop, delay);
+    if (state_ && state_->addAnimation(track, name, loop, delay)) return true;
+    reportUnknown("animation", name);
+    return false;
+}
+
+void SkeletonAnimation::clearTracks() {
+    emit("clear", -1, {}, false, 0);
+    if (state_) state_->clearTracks();
+}
+
+void SkeletonAnimation::clearTrack(int track) {
+    emit("clear", track, {}, false, 0);
+    if (state_) state_->clearTrack(track);
+}
+
+void SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
+    if (state_) state_->setMix(from, to, duration);
+}
+
+void SkeletonAnimation::setDefaultMix(float duration) {
+    if (state_) state_->setDefaultMix(duration);
+}
+
+void SkeletonAnimation::setEventListener(std::function<void(int, const skel::Event&)> listener) {
+    if (state_) state_->setEventListener(std::move(listener));
+}
+
+// ---------------------------------------------------------------- pose
+
+skel::Bone* SkeletonAnimation::findBone(const std::string& name) {
+    skel::Bone* b = skeleton_ ? skeleton_->findBone(name) : nullptr;
+    if (!b) reportUnknown("bone", name);
+    return b;
+}
+
+skel::Slot* SkeletonAnimation::findSlot(const std::string& name) {
+    skel::Slot* s = skeleton_ ? skeleton_->findSlot(name) : nullptr;
+    if (!s) reportUnknown("slot", name);
+    return s;
+}
+
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    if (skeleton_ && skeleton_->setSkin(name)) return true;
+    reportUnknown("skin", name);
+    return false;
+}
+
+bool SkeletonAnimation::setAttachment(const std::string& slot, const std::string& attachment) {
+    if (skeleton_ && skeleton_->setAttachment(slot, attachment)) return true;
+    reportUnknown("slot or attachment", slot + "/" + attachment);
+    return false;
+}
+
+void SkeletonAnimation::setToSetupPose() {
+    if (!skeleton_) return;
+    skeleton_->setToSetupPose();
+    skeleton_->updateWorldTransform();
+}
+
+Rect SkeletonAnimation::boundingBox() const {
+    Vec2 p = getPosition();
+    if (getScaleX() == 0 || getScaleY() == 0 || setupBounds_.empty()) return Rect(p.x, p.y, 0, 0);
+    return nodeToParentTransform().applyToRect(setupBounds_);
+}
+
+void SkeletonAnimation::update(float dt) {
+    if (!skeleton_) return;
+    state_->update(dt);
+    state_->apply(*skeleton_);
+    skeleton_->updateWorldTransform();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void SkeletonAnimation::flush(Renderer& renderer) {
+    if (!indices_.empty())
+        renderer.drawTriangles(batchTexture_, batchBlend_, vertices_.data(), vertices_.size(), indices_.data(),
+                               indices_.size());
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    if (!skeleton_) return;
+    const Color3B tint = getColor();
+    const float opacity = getOpacity() / 255.0f;
+    const auto& pages = atlas_->pages();
+    static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+
+    for (const skel::Slot* slot : skeleton_->drawOrder()) {
+        const skel::Attachment* att = slot->attachment;
+        if (!att) continue;
+        const float* uvs = nullptr;
+        const uint16_t* tris = nullptr;
+        size_t vertexCount = 0, indexCount = 0;
+        int page = 0;
+        Color4F ac;
+        world_.resize(0);
+        if (att->type == skel::AttachmentType::Region) {
+            auto* r = static_cast<const skel::RegionAttachment*>(att);
+            world_.resize(8);
+            r->computeWorldVertices(*slot->bone, world_.data());
+            uvs = r->uvs;
+            tris = kQuad;
+            vertexCount = 4;
+            indexCount = 6;
+            page = r->page;
+            ac = r->color;
+        } else if (att->type == skel::AttachmentType::Mesh) {
+            auto* m = static_cast<const skel::MeshAttachment*>(att);
+            if (m->triangles.empty()) continue;
+            vertexCount = static_cast<size_t>(m->vertexCount);
+            world_.resize(vertexCount * 2);
+            m->computeWorldVertices(*slot, skeleton_->bones().data(), world_.data());
+            uvs = m->uvs.data();
+            tris = m->triangles.data();
+            indexCount = m->triangles.size();
+            page = m->page;
+            ac = m->color;
+        } else {
+            continue;  // hit areas, paths, points and clipping polygons are not drawn
+        }
+        const Color4F& sc = slot->color;
+        Color4B color{channel(sc.r * ac.r * tint.r / 255.0f), channel(sc.g * ac.g * tint.g / 255.0f),
+                      channel(sc.b * ac.b * tint.b / 255.0f), channel(sc.a * ac.a * opacity)};
+        if (color.a == 0) continue;
+
+        const Texture* texture =
+            static_cast<size_t>(page) < pages.size() ? pages[static_cast<size_t>(page)].texture.get() : nullptr;
+        BlendMode blend = blendOf(slot->data->blend);
+        if (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() + vertexCount > kMaxBatchVertices) {
+            flush(renderer);
+            batchTexture_ = texture;
+            batchBlend_ = blend;
+        }
+        auto base = static_cast<uint16_t>(vertices_.size());
+        for (size_t i = 0; i < vertexCount; ++i) {
+            Vec2 p = toWorld.apply({world_[i * 2], world_[i * 2 + 1]});
+            vertices_.push_back(Vertex{p.x, p.y, uvs[i * 2], uvs[i * 2 + 1], color});
+        }
+        for (size_t i = 0; i < indexCount; ++i) indices_.push_back(static_cast<uint16_t>(base + tris[i]));
+    }
+    flush(renderer);
+}
+
+void SkeletonAnimation::describe(nlohmann::json& record) const { record["skeleton"] = jsonFile_; }
+
+}  // namespace vellum

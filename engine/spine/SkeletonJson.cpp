@@ -1,0 +1,724 @@
+#include "spine/SkeletonJson.h"
+
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <utility>
+
+#include "base/Log.h"
+#include "spine/Atlas.h"
+#include "spine/Timelines.h"
+
+namespace vellum::skel {
+
+namespace {
+
+using json = nlohmann::json;
+
+// A fault in the file; caught where the part it spoils ends (the whole skeleton or one animation).
+struct BadData : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+float number(const json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    if (!it->is_number()) throw BadData(std::string("\"") + key + "\" is not a number");
+    return it->get<float>();
+}
+
+int integer(const json& j, const char* key, int fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    if (!it->is_number()) throw BadData(std::string("\"") + key + "\" is not a number");
+    return it->get<int>();
+}
+
+bool boolean(const json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    if (!it->is_boolean()) throw BadData(std::string("\"") + key + "\" is not true or false");
+    return it->get<bool>();
+}
+
+std::string text(const json& j, const char* key, const std::string& fallback = {}) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    if (!it->is_string()) throw BadData(std::string("\"") + key + "\" is not a string");
+    return it->get<std::string>();
+}
+
+const json& member(const json& j, const char* key, json::value_t type) {
+    static const json none;
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return none;
+    if (it->type() != type) throw BadData(std::string("\"") + key + "\" has the wrong type");
+    return *it;
+}
+const json& array(const json& j, const char* key) { return member(j, key, json::value_t::array); }
+const json& object(const json& j, const char* key) { return member(j, key, json::value_t::object); }
+
+std::vector<float> floats(const json& arr, const char* what) {
+    std::vector<float> out;
+    out.reserve(arr.size());
+    for (const auto& v : arr) {
+        if (!v.is_number()) throw BadData(std::string(what) + " holds a value that is not a number");
+        out.push_back(v.get<float>());
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "rrggbbaa" or "rrggbb".
+Color4F color(const json& j, const char* key, Color4F fallback) {
+    std::string hex = text(j, key);
+    if (hex.empty()) return fallback;
+    if (hex.size() != 8 && hex.size() != 6) throw BadData("colour " + inQuotes(hex) + " is not rrggbbaa");
+    float ch[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) throw BadData("colour " + inQuotes(hex) + " is not hexadecimal");
+        ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return {ch[0], ch[1], ch[2], ch[3]};
+}
+
+template <class T>
+bool lookup(const std::pair<const char*, T>* table, size_t n, const std::string& name, T& out) {
+    for (size_t i = 0; i < n; ++i)
+        if (name == table[i].first) {
+            out = table[i].second;
+            return true;
+        }
+    return false;
+}
+
+const std::pair<const char*, TransformMode> kTransformModes[] = {
+    {"normal", TransformMode::Normal},
+    {"onlyTranslation", TransformMode::OnlyTranslation},
+    {"noRotationOrReflection", TransformMode::NoRotationOrReflection},
+    {"noScale", TransformMode::NoScale},
+    {"noScaleOrReflection", TransformMode::NoScaleOrReflection},
+};
+
+const std::pair<const char*, SlotBlend> kBlendModes[] = {
+    {"normal", SlotBlend::Normal},
+    {"additive", SlotBlend::Additive},
+    {"multiply", SlotBlend::Multiply},
+    {"screen", SlotBlend::Screen},
+};
+
+// Older exports and their current names.
+const std::pair<const char*, AttachmentType> kAttachmentTypes[] = {
+    {"region", AttachmentType::Region},         {"regionsequence", AttachmentType::Region},
+    {"mesh", AttachmentType::Mesh},             {"skinnedmesh", AttachmentType::Mesh},
+    {"weightedmesh", AttachmentType::Mesh},     {"linkedmesh", AttachmentType::Mesh},
+    {"boundingbox", AttachmentType::BoundingBox}, {"path", AttachmentType::Path},
+    {"point", AttachmentType::Point},           {"clipping", AttachmentType::Clipping},
+};
+
+class JsonReader {
+public:
+    JsonReader(std::string file, std::shared_ptr<const Atlas> atlas, float scale)
+        : file_(std::move(file)), atlas_(std::move(atlas)), scale_(scale) {}
+
+    std::shared_ptr<SkeletonData> read(const std::string& source, std::string& error) {
+        json root = json::parse(source, nullptr, false);
+        if (root.is_discarded()) {
+            // Parse again for the position of the fault; the first pass spares an exception on success.
+            try {
+                json again = json::parse(source);
+            (void)again;
+            } catch (const json::parse_error& e) {
+                error = std::string("malformed JSON: ") + e.what();
+                return nullptr;
+            }
+            error = "malformed JSON";
+            return nullptr;
+        }
+        if (!root.is_object()) {
+            error = "not a skeleton: the top level is not an object";
+            return nullptr;
+        }
+        data_ = std::make_shared<SkeletonData>();
+        data_->file = file_;
+        data_->atlas = atlas_;
+        try {
+            readHeader(root);
+            readBones(root);
+            readSlots(root);
+            data_->index();
+            warnConstraints(root);
+            readEvents(root);
+            readSkins(root);
+        } catch (const BadData& e) {
+            error = e.what();
+            return nullptr;
+        } catch (const json::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+        readAnimations(root);
+        data_->index();
+        return data_;
+    }
+
+private:
+    void warnOnce(const std::string& what) {
+        if (log::once("skeleton " + file_ + ": " + what)) log::warn("skeleton \"%s\": %s", file_.c_str(), what.c_str());
+    }
+
+    void readHeader(const json& root) {
+        const json& h = object(root, "skeleton");
+        if (h.is_null()) return;
+        data_->version = text(h, "spine");
+        data_->x = number(h, "x", 0) * scale_;
+        data_->y = number(h, "y", 0) * scale_;
+        data_->width = number(h, "width", 0) * scale_;
+        data_->height = number(h, "height", 0) * scale_;
+        if (!data_->version.empty() && data_->version[0] != '3')
+            warnOnce("exported by editor version " + data_->version + "; read as a 3.x export");
+    }
+
+    void readBones(const json& root) {
+        const json& bones = array(root, "bones");
+        if (bones.empty()) throw BadData("no bones");
+        for (const auto& b : bones) {
+            BoneData bd;
+            bd.index = static_cast<int>(data_->bones.size());
+            bd.name = text(b, "name");
+            if (bd.name.empty()) throw BadData("bone " + std::to_string(bd.index) + " has no name");
+            std::string parent = text(b, "parent");
+            if (!parent.empty()) {
+                bd.parent = boneIndex(parent);
+                if (bd.parent < 0) throw BadData("bone " + inQuotes(bd.name) + ": parent " + inQuotes(parent) + " is not defined before it");
+            }
+            bd.length = number(b, "length", 0) * scale_;
+            bd.x = number(b, "x", 0) * scale_;
+            bd.y = number(b, "y", 0) * scale_;
+            bd.rotation = number(b, "rotation", 0);
+            bd.scaleX = number(b, "scaleX", 1);
+            bd.scaleY = number(b, "scaleY", 1);
+            bd.shearX = number(b, "shearX", 0);
+            bd.shearY = number(b, "shearY", 0);
+            std::string mode = text(b, "transform");
+            if (!mode.empty()) {
+                if (!lookup(kTransformModes, std::size(kTransformModes), mode, bd.transformMode))
+                    throw BadData("bone " + inQuotes(bd.name) + ": unknown transform " + inQuotes(mode));
+            } else {
+                // Exports before 3.5 name the two inherited parts separately.
+                bool rot = boolean(b, "inheritRotation", true), scl = boolean(b, "inheritScale", true);
+                bd.transformMode = rot && scl ? TransformMode::Normal
+                                   : rot      ? TransformMode::NoScale
+                                   : scl      ? TransformMode::NoRotationOrReflection
+                                              : TransformMode::OnlyTranslation;
+            }
+            data_->bones.push_back(std::move(bd));
+        }
+    }
+
+    int boneIndex(const std::string& name) const {
+        for (const auto& b : data_->bones)
+            if (b.name == name) return b.index;
+        return -1;
+    }
+
+    int slotIndex(const std::string& name) const {
+        const SlotData* s = data_->findSlot(name);
+        return s ? s->index : -1;
+    }
+
+    void readSlots(const json& root) {
+        for (const auto& s : array(root, "slots")) {
+            SlotData sd;
+            sd.index = static_cast<int>(data_->slots.size());
+            sd.name = text(s, "name");
+            if (sd.name.empty()) throw BadData("slot " + std::to_string(sd.index) + " has no name");
+            std::string bone = text(s, "bone");
+            sd.bone = boneIndex(bone);
+            if (sd.bone < 0) throw BadData("slot " + inQuotes(sd.name) + ": unknown bone " + inQuotes(bone));
+            sd.color = color(s, "color", Color4F{});
+            if (s.contains("dark")) {
+                sd.darkColor = color(s, "dark", Color4F{0, 0, 0, 1});
+                sd.darkColor.a = 1;
+                sd.hasDarkColor = true;
+            }
+            sd.attachmentName = text(s, "attachment");
+            std::string blend = text(s, "blend", "normal");
+            if (!lookup(kBlendModes, std::size(kBlendModes), blend, sd.blend)) {
+                warnOnce("slot " + inQuotes(sd.name) + ": unknown blend " + inQuotes(blend) + ", drawn as normal");
+                sd.blend = SlotBlend::Normal;
+            } else if (sd.blend == SlotBlend::Multiply || sd.blend == SlotBlend::Screen) {
+                warnOnce("slot " + inQuotes(sd.name) + ": blend " + inQuotes(blend) + " is drawn as " +
+                         (sd.blend == SlotBlend::Multiply ? "normal" : "additive"));
+            }
+            data_->slots.push_back(std::move(sd));
+        }
+    }
+
+    void warnConstraints(const json& root) {
+        for (const char* kind : {"ik", "transform", "path"})
+            if (root.contains(kind) && root[kind].is_array() && !root[kind].empty())
+                warnOnce(std::string(kind) + " constraints are not applied; bones keep their animated pose");
+    }
+
+    void readEvents(const json& root) {
+        for (const auto& [name, e] : object(root, "events").items()) {
+            auto ed = std::make_unique<EventData>();
+            ed->name = name;
+            ed->intValue = integer(e, "int", 0);
+            ed->floatValue = number(e, "float", 0);
+            ed->stringValue = text(e, "string");
+            ed->audioPath = text(e, "audio");
+            ed->volume = number(e, "volume", 1);
+            ed->balance = number(e, "balance", 0);
+            data_->events.push_back(std::move(ed));
+        }
+    }
+
+    // ------------------------------------------------------------ skins and attachments
+
+    struct PendingLink {
+        MeshAttachment* mesh;
+        std::string parentSkin, parent;
+        int slot;
+    };
+
+    void readSkins(const json& root) {
+        auto it = root.find("skins");
+        if (it == root.end() || it->is_null()) return;
+        if (it->is_object()) {
+            for (const auto& [name, slots] : it->items()) readSkin(name, slots);
+        } else if (it->is_array()) {
+            for (const auto& s : *it) {
+                if (!s.is_object()) throw BadData("a skin is not an object");
+                std::string name = text(s, "name");
+                if (name.empty()) throw BadData("a skin has no name");
+                readSkin(name, object(s, "attachments"));
+            }
+        } else {
+            throw BadData("\"skins\" is neither an object nor an array");
+        }
+        data_->defaultSkin = data_->findSkin("default");
+        linkMeshes();
+    }
+
+    void readSkin(const std::string& name, const json& slots) {
+        if (!slots.is_null() && !slots.is_object()) throw BadData("skin " + inQuotes(name) + " is not an object");
+        auto skin = std::make_unique<Skin>(name, data_->slots.size());
+        for (const auto& [slotName, attachments] : slots.items()) {
+            int slot = slotIndex(slotName);
+            if (slot < 0) {
+                warnOnce("skin " + inQuotes(name) + " names an unknown slot " + inQuotes(slotName) + "; its attachments are left out");
+                continue;
+            }
+            if (!attachments.is_object()) throw BadData("skin " + inQuotes(name) + " slot " + inQuotes(slotName) + " is not an object");
+            for (const auto& [attName, a] : attachments.items()) {
+                if (!a.is_object()) throw BadData("attachment " + inQuotes(attName) + " is not an object");
+                try {
+                    if (auto att = readAttachment(slot, attName, a)) skin->add(slot, std::move(att));
+                } catch (const BadData& e) {
+                    throw BadData("skin " + inQuotes(name) + " attachment " + inQuotes(attName) + ": " + e.what());
+                }
+            }
+        }
+        data_->skins.push_back(std::move(skin));
+    }
+
+    const AtlasRegion* region(const std::string& path) {
+        const AtlasRegion* r = atlas_ ? atlas_->findRegion(path) : nullptr;
+        // An atlas that failed to load has said so already; one line per missing region otherwise.
+        if (!r && atlas_ && atlas_->ok())
+            warnOnce("atlas " + inQuotes(atlas_->file()) + " has no region " + inQuotes(path) + "; that attachment is not drawn");
+        return r;
+    }
+
+    std::unique_ptr<Attachment> readAttachment(int slot, const std::string& key, const json& a) {
+        std::string name = text(a, "name", key);
+        std::string typeName = text(a, "type", "region");
+        AttachmentType type;
+        if (!lookup(kAttachmentTypes, std::size(kAttachmentTypes), typeName, type)) {
+            warnOnce("attachment " + inQuotes(key) + " has unknown type " + inQuotes(typeName) + "; left out");
+            return nullptr;
+        }
+        switch (type) {
+            case AttachmentType::Region: {
+                auto r = std::make_unique<RegionAttachment>();
+                r->path = text(a, "path", name);
+                r->region = region(r->path);
+                if (!r->region) return nullptr;
+                r->page = r->region->page;
+                r->x = number(a, "x", 0) * scale_;
+                r->y = number(a, "y", 0) * scale_;
+                r->rotation = number(a, "rotation", 0);
+                r->scaleX = number(a, "scaleX", 1);
+                r->scaleY = number(a, "scaleY", 1);
+                r->width = number(a, "width", 32) * scale_;
+                r->height = number(a, "height", 32) * scale_;
+                r->color = color(a, "color", Color4F{});
+                r->update();
+                return finish(std::move(r), key, type);
+            }
+            case AttachmentType::Mesh: {
+                auto m = std::make_unique<MeshAttachment>();
+                m->path = text(a, "path", name);
+                m->region = region(m->path);
+                if (!m->region) return nullptr;
+                m->page = m->region->page;
+                m->color = color(a, "color", Color4F{});
+                m->width = number(a, "width", 0) * scale_;
+                m->height = number(a, "height", 0) * scale_;
+                if (typeName == "linkedmesh") {
+                    std::string parent = text(a, "parent");
+                    if (parent.empty()) throw BadData("linked mesh without a parent");
+                    m->inheritDeform = boolean(a, "deform", boolean(a, "timelines", true));
+                    pendingLinks_.push_back({m.get(), text(a, "skin", "default"), parent, slot});
+                    return finish(std::move(m), key, type);
+                }
+                m->regionUVs = floats(array(a, "uvs"), "uvs");
+                if (m->regionUVs.empty() || m->regionUVs.size() % 2) throw BadData("mesh uvs are missing or odd in number");
+                m->vertexCount = static_cast<int>(m->regionUVs.size() / 2);
+                readVertices(*m, array(a, "vertices"), m->regionUVs.size());
+                for (const auto& t : array(a, "triangles")) {
+                    if (!t.is_number_integer() || t.get<int>() < 0 || t.get<int>() >= m->vertexCount)
+                        throw BadData("mesh triangle index out of range");
+                    m->triangles.push_back(static_cast<uint16_t>(t.get<int>()));
+                }
+                if (m->triangles.size() % 3) throw BadData("mesh triangle list is not in threes");
+                m->hullLength = integer(a, "hull", 0) * 2;
+                m->updateUVs();
+                return finish(std::move(m), key, type);
+            }
+            case AttachmentType::Point: {
+                auto p = std::make_unique<PointAttachment>();
+                p->x = number(a, "x", 0) * scale_;
+                p->y = number(a, "y", 0) * scale_;
+                p->rotation = number(a, "rotation", 0);
+                return finish(std::move(p), key, type);
+            }
+            case AttachmentType::BoundingBox:
+            case AttachmentType::Path:
+            case AttachmentType::Clipping: {
+                auto v = std::make_unique<PolygonAttachment>();
+                v->vertexCount = integer(a, "vertexCount", 0);
+                if (v->vertexCount < 0) throw BadData("negative vertex count");
+                readVertices(*v, array(a, "vertices"), static_cast<size_t>(v->vertexCount) * 2);
+                return finish(std::move(v), key, type);
+            }
+        }
+        return nullptr;
+    }
+
+    static std::unique_ptr<Attachment> finish(std::unique_ptr<Attachment> a, const std::string& key, AttachmentType type) {
+        a->name = key;
+        a->type = type;
+        return a;
+    }
+
+    // Plain x, y pairs when the list is as long as the vertex coordinates; weighted groups otherwise.
+    void readVertices(VertexAttachment& v, const json& list, size_t coordinates) {
+        std::vector<float> raw = floats(list, "vertices");
+        if (raw.size() == coordinates) {
+            for (float& f : raw) f *= scale_;
+            v.vertices = std::move(raw);
+            return;
+        }
+        size_t i = 0;
+        int boneCount = static_cast<int>(data_->bones.size());
+        for (int vertex = 0; vertex < v.vertexCount; ++vertex) {
+            if (i >= raw.size()) throw BadData("weighted vertices end early");
+            int n = static_cast<int>(raw[i++]);
+            if (n <= 0 || i + static_cast<size_t>(n) * 4 > raw.size()) throw BadData("weighted vertices end early");
+            v.bones.push_back(n);
+            for (int k = 0; k < n; ++k) {
+                int bone = static_cast<int>(raw[i]);
+                if (bone < 0 || bone >= boneCount) throw BadData("weighted vertex names bone " + std::to_string(bone));
+                v.bones.push_back(bone);
+                v.vertices.push_back(raw[i + 1] * scale_);
+                v.vertices.push_back(raw[i + 2] * scale_);
+                v.vertices.push_back(raw[i + 3]);
+                i += 4;
+            }
+        }
+        if (i != raw.size()) throw BadData("weighted vertices do not match the vertex count");
+    }
+
+    void linkMeshes() {
+        for (const auto& link : pendingLinks_) {
+            const Skin* skin = data_->findSkin(link.parentSkin);
+            if (!skin) skin = data_->defaultSkin;
+            const Attachment* parent = skin ? skin->find(link.slot, link.parent) : nullptr;
+            if (!parent || parent->type != AttachmentType::Mesh) {
+                warnOnce("linked mesh " + inQuotes(link.mesh->name) + ": parent mesh " + inQuotes(link.parent) + " not found; not drawn");
+                continue;
+            }
+            auto* p = static_cast<const MeshAttachment*>(parent);
+            // A parent that is itself linked shares its parent's geometry.
+            while (p->parentMesh) p = p->parentMesh;
+            link.mesh->linkTo(p);
+        }
+        pendingLinks_.clear();
+    }
+
+    // ------------------------------------------------------------ animations
+
+    void readAnimations(const json& root) {
+        auto it = root.find("animations");
+        if (it == root.end() || !it->is_object()) return;
+        for (const auto& [name, a] : it->items()) {
+            try {
+                if (!a.is_object()) throw BadData("not an object");
+                data_->animations.push_back(std::make_unique<Animation>(name, readTimelines(a)));
+            } catch (const BadData& e) {
+                warnOnce("animation " + inQuotes(name) + " left out: " + e.what());
+            } catch (const json::exception& e) {
+                warnOnce("animation " + inQuotes(name) + " left out: " + e.what());
+            }
+        }
+    }
+
+    using Timelines = std::vector<std::unique_ptr<Timeline>>;
+
+    Timelines readTimelines(const json& a) {
+        Timelines out;
+        readBoneTimelines(object(a, "bones"), out);
+        readSlotTimelines(object(a, "slots"), out);
+        const json& deform = a.contains("deform") ? object(a, "deform") : object(a, "ffd");
+        readDeformTimelines(deform, out);
+        const json& order = a.contains("drawOrder") ? array(a, "drawOrder") : array(a, "draworder");
+        if (!order.empty()) out.push_back(readDrawOrder(order));
+        if (!array(a, "events").empty()) out.push_back(readEventKeys(array(a, "events")));
+        for (const char* kind : {"ik", "transform", "path", "paths"})
+            if (a.contains(kind)) warnOnce(std::string(kind) + " constraint timelines are not applied");
+        return out;
+    }
+
+    // Keys must come in time order; each gets its curve.
+    template <class TL>
+    static void keyTimes(const json& keys, TL& timeline, const std::function<void(size_t, float, const json&)>& set) {
+        float last = -1;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const json& key = keys[k];
+            if (!key.is_object()) throw BadData("a key is not an object");
+            float time = number(key, "time", 0);
+            if (time < last) throw BadData("keys out of time order");
+            last = time;
+            set(k, time, key);
+            readCurve(key, timeline.curves(), k);
+        }
+    }
+
+    static void readCurve(const json& key, Curves& curves, size_t k) {
+        auto it = key.find("curve");
+        if (it == key.end() || it->is_null()) return;
+        if (it->is_string()) {
+            if (*it == "stepped") curves.setStepped(k);
+            else if (*it == "linear") curves.setLinear(k);
+            else throw BadData("unknown curve " + inQuotes(it->get<std::string>()));
+        } else if (it->is_array()) {
+            std::vector<float> c = floats(*it, "curve");
+            if (c.size() != 4) throw BadData("a bezier curve needs four numbers");
+            curves.setBezier(k, c[0], c[1], c[2], c[3]);
+        } else if (it->is_number()) {
+            // 3.8 splits the control points over "curve", "c2", "c3" and "c4".
+            curves.setBezier(k, it->get<float>(), number(key, "c2", 0), number(key, "c3", 1), number(key, "c4", 1));
+        } else {
+            throw BadData("a curve is neither a name, a list nor a number");
+        }
+    }
+
+    void readBoneTimelines(const json& bones, Timelines& out) {
+        // Kind, its JSON name, and the neutral value of its keys.
+        struct XYKind {
+            const char* name;
+            Property kind;
+            float neutral;
+            float scale;
+        };
+        const XYKind kinds[] = {{"translate", Property::Translate, 0, scale_},
+                                {"scale", Property::Scale, 1, 1},
+                                {"shear", Property::Shear, 0, 1}};
+        for (const auto& [boneName, timelines] : bones.items()) {
+            int bone = boneIndex(boneName);
+            if (bone < 0) throw BadData("unknown bone " + inQuotes(boneName));
+            for (const auto& [type, keys] : timelines.items()) {
+                if (!keys.is_array()) throw BadData("bone " + inQuotes(boneName) + " " + type + " keys are not a list");
+                if (keys.empty()) continue;
+                if (type == "rotate") {
+                    auto t = std::make_unique<RotateTimeline>(bone, keys.size());
+                    keyTimes(keys, *t, [&](size_t k, float time, const json& key) {
+                        t->setKey(k, time, number(key, "angle", number(key, "value", 0)));
+                    });
+                    out.push_back(std::move(t));
+                    continue;
+                }
+                const XYKind* xy = nullptr;
+                for (const auto& kd : kinds)
+                    if (type == kd.name) xy = &kd;
+                if (!xy) {
+                    warnOnce("bone timeline " + inQuotes(type) + " is not applied");
+                    continue;
+                }
+                auto t = std::make_unique<BoneXYTimeline>(xy->kind, bone, keys.size());
+                keyTimes(keys, *t, [&](size_t k, float time, const json& key) {
+                    t->setKey(k, time, number(key, "x", xy->neutral) * xy->scale, number(key, "y", xy->neutral) * xy->scale);
+                });
+                out.push_back(std::move(t));
+            }
+        }
+    }
+
+    void readSlotTimelines(const json& slots, Timelines& out) {
+        for (const auto& [slotName, timelines] : slots.items()) {
+            int slot = slotIndex(slotName);
+            if (slot < 0) throw BadData("unknown slot " + inQuotes(slotName));
+            for (const auto& [type, keys] : timelines.items()) {
+                if (!keys.is_array()) throw BadData("slot " + inQuotes(slotName) + " " + type + " keys are not a list");
+                if (keys.empty()) continue;
+                if (type == "attachment") {
+                    auto t = std::make_unique<AttachmentTimeline>(slot, keys.size());
+                    float last = -1;
+                    for (size_t k = 0; k < keys.size(); ++k) {
+                        float time = number(keys[k], "time", 0);
+                        if (time < last) throw BadData("keys out of time order");
+                        last = time;
+                        t->setKey(k, time, text(keys[k], "name"));
+                    }
+                    out.push_back(std::move(t));
+                } else if (type == "color" || type == "twoColor") {
+                    // The dark half of a two-colour key has no use in this renderer.
+                    const char* field = type == "color" ? "color" : "light";
+                    auto t = std::make_unique<ColorTimeline>(slot, keys.size());
+                    keyTimes(keys, *t, [&](size_t k, float time, const json& key) {
+                        t->setKey(k, time, color(key, field, Color4F{}));
+                    });
+                    out.push_back(std::move(t));
+                } else {
+                    warnOnce("slot timeline " + inQuotes(type) + " is not applied");
+                }
+            }
+        }
+    }
+
+    void readDeformTimelines(const json& deform, Timelines& out) {
+        for (const auto& [skinName, slots] : deform.items()) {
+            const Skin* skin = data_->findSkin(skinName);
+            if (!skin) throw BadData("deform of unknown skin " + inQuotes(skinName));
+            for (const auto& [slotName, attachments] : slots.items()) {
+                int slot = slotIndex(slotName);
+                if (slot < 0) throw BadData("deform of unknown slot " + inQuotes(slotName));
+                for (const auto& [attName, keys] : attachments.items()) {
+                    const Attachment* att = skin->find(slot, attName);
+                    if (!att) continue;  // left out at load (its region is missing): nothing to move
+                    auto* va = dynamic_cast<const VertexAttachment*>(att);
+                    if (!va) throw BadData("deform of " + inQuotes(attName) + ", which has no vertices");
+                    if (!keys.is_array() || keys.empty()) continue;
+                    size_t n = va->deformLength();
+                    auto t = std::make_unique<DeformTimeline>(slot, va, keys.size());
+                    keyTimes(keys, *t, [&](size_t k, float time, const json& key) {
+                        std::vector<float> v(n, 0.0f);
+                        const json& given = array(key, "vertices");
+                        if (!given.empty()) {
+                            size_t offset = static_cast<size_t>(std::max(0, integer(key, "offset", 0)));
+                            std::vector<float> f = floats(given, "vertices");
+                            if (offset + f.size() > n) throw BadData("deform key of " + inQuotes(attName) + " has too many vertices");
+                            for (size_t i = 0; i < f.size(); ++i) v[offset + i] = f[i] * scale_;
+                        }
+                        // Keys of a mesh on one bone are offsets from its setup shape; hold them as positions.
+                        if (!va->weighted())
+                            for (size_t i = 0; i < n; ++i) v[i] += va->vertices[i];
+                        t->setKey(k, time, std::move(v));
+                    });
+                    out.push_back(std::move(t));
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<Timeline> readDrawOrder(const json& keys) {
+        const int n = static_cast<int>(data_->slots.size());
+        auto t = std::make_unique<DrawOrderTimeline>(keys.size());
+        float last = -1;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const json& key = keys[k];
+            float time = number(key, "time", 0);
+            if (time < last) throw BadData("keys out of time order");
+            last = time;
+            const json& offsets = array(key, "offsets");
+            if (offsets.empty()) {
+                t->setKey(k, time, {});
+                continue;
+            }
+            // Moved slots go to their own index plus offset; the others keep their relative order.
+            std::vector<std::pair<int, int>> moves;
+            for (const auto& o : offsets) {
+                std::string name = text(o, "slot");
+                int slot = slotIndex(name);
+                if (slot < 0) throw BadData("draw order names unknown slot " + inQuotes(name));
+                moves.emplace_back(slot, integer(o, "offset", 0));
+            }
+            std::sort(moves.begin(), moves.end());
+            std::vector<int> order(static_cast<size_t>(n), -1), unchanged;
+            int original = 0;
+            for (const auto& [slot, offset] : moves) {
+                if (slot < original) throw BadData("draw order moves a slot twice");
+                while (original != slot) unchanged.push_back(original++);
+                int to = original + offset;
+                if (to < 0 || to >= n || order[static_cast<size_t>(to)] != -1) throw BadData("draw order offset out of range");
+                order[static_cast<size_t>(to)] = original++;
+            }
+            while (original < n) unchanged.push_back(original++);
+            for (int i = n - 1; i >= 0; --i)
+                if (order[static_cast<size_t>(i)] == -1) {
+                    order[static_cast<size_t>(i)] = unchanged.back();
+                    unchanged.pop_back();
+                }
+            t->setKey(k, time, std::move(order));
+        }
+        return t;
+    }
+
+    std::unique_ptr<Timeline> readEventKeys(const json& keys) {
+        std::vector<Event> events;
+        float last = -1;
+        for (const auto& key : keys) {
+            std::string name = text(key, "name");
+            const EventData* ed = data_->findEvent(name);
+            if (!ed) throw BadData("unknown event " + inQuotes(name));
+            Event e;
+            e.data = ed;
+            e.time = number(key, "time", 0);
+            if (e.time < last) throw BadData("keys out of time order");
+            last = e.time;
+            e.intValue = integer(key, "int", ed->intValue);
+            e.floatValue = number(key, "float", ed->floatValue);
+            e.stringValue = text(key, "string", ed->stringValue);
+            events.push_back(std::move(e));
+        }
+        return std::make_unique<EventTimeline>(std::move(events));
+    }
+
+    std::string file_;
+    std::shared_ptr<const Atlas> atlas_;
+    float scale_;
+    std::shared_ptr<SkeletonData> data_;
+    std::vector<PendingLink> pendingLinks_;
+};
+
+}  // namespace
+
+std::shared_ptr<SkeletonData> readSkeletonJson(const std::string& text, const std::string& file,
+                                               std::shared_ptr<const Atlas> atlas, float scale, std::string& error) {
+    return JsonReader(file, std::move(atlas), scale).read(text, error);
+}
+
+}  // namespace vellum::skel

@@ -1,0 +1,114 @@
+// Reading skeleton files: both skin layouts, and damaged or missing files.
+#include <nlohmann/json.hpp>
+
+#include "SpineTest.h"
+
+using namespace vellum;
+using nlohmann::json;
+
+namespace {
+
+// The fixture as a 3.7 export writes it: skins keyed by name, bezier curves as four numbers.
+std::string asOlderExport(const std::string& text) {
+    json j = json::parse(text);
+    json skins = json::object();
+    for (const auto& s : j["skins"]) skins[s["name"].get<std::string>()] = s["attachments"];
+    j["skins"] = skins;
+    for (auto& [name, anim] : j["animations"].items())
+        for (auto& [bone, timelines] : anim["bones"].items())
+            for (auto& [type, keys] : timelines.items())
+                for (auto& key : keys)
+                    if (key.contains("curve") && key["curve"].is_number()) {
+                        key["curve"] = json::array({key["curve"], key.value("c2", 0.0), key.value("c3", 1.0),
+                                                    key.value("c4", 1.0)});
+                        key.erase("c2");
+                        key.erase("c3");
+                        key.erase("c4");
+                    }
+    return j.dump();
+}
+
+std::vector<Vertex> drawn(SkeletonAnimation* p) {
+    RecordingRenderer r;
+    p->draw(r, AffineTransform::identity());
+    std::vector<Vertex> all;
+    for (const auto& c : r.calls) all.insert(all.end(), c.vertices.begin(), c.vertices.end());
+    return all;
+}
+
+void expectSameDrawing(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_NEAR(a[i].x, b[i].x, 1e-3) << i;
+        EXPECT_NEAR(a[i].y, b[i].y, 1e-3) << i;
+        EXPECT_FLOAT_EQ(a[i].u, b[i].u) << i;
+        EXPECT_EQ(a[i].color, b[i].color) << i;
+    }
+}
+
+}  // namespace
+
+TEST_F(SpineTest, SkinsAsObjectOrArrayLoadTheSameSkeleton) {
+    write("puppet.atlas", fixture("puppet.atlas"));
+    std::string older = write("older.json", asOlderExport(fixture("puppet.json")));
+    auto* current = puppet();
+    auto* old = puppet(older, (temp / "puppet.atlas").string());
+    ASSERT_TRUE(old->isLoaded());
+    EXPECT_EQ(drawn(old).size(), 4u * 4 + 4);  // four quads and the four-vertex mesh
+    expectSameDrawing(drawn(current), drawn(old));
+
+    for (auto* p : {current, old}) {
+        p->setAnimation(1, "wave", false);
+        p->update(0.5f);
+    }
+    EXPECT_NEAR(old->findBone("arm")->rotation, 40, 1e-3);
+    expectSameDrawing(drawn(current), drawn(old));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(SpineTest, DamagedFilesLeaveANodeThatDrawsWhatItCan) {
+    const std::string json = fixture("puppet.json"), atlas = fixture("puppet.atlas");
+    std::string badKey = json;
+    badKey.replace(badKey.find("\"angle\": 80"), 11, "\"angle\": \"80\"");
+    std::string lostPage = atlas;
+    lostPage.replace(lostPage.find("puppet2.png"), 11, "missing.png");
+    struct Case {
+        const char* what;
+        std::string json, atlas;  // "" for a file that is not there
+        const char* culprit;      // named by the one log line
+        bool bonesLoaded;
+        size_t verticesDrawn;
+    };
+    const Case cases[] = {
+        {"truncated skeleton", json.substr(0, json.size() / 2), atlas, "bad.json", false, 0},
+        {"not JSON at all", "skeleton: yes", atlas, "bad.json", false, 0},
+        {"bones of the wrong type", R"({"bones": 5})", atlas, "bad.json", false, 0},
+        {"a bone whose parent comes later", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})", atlas,
+         "bad.json", false, 0},
+        {"no skeleton file", "", atlas, "bad.json", false, 0},
+        {"an animation with a bad key", badKey, atlas, "wave", true, 20},
+        {"truncated atlas", json, atlas.substr(0, atlas.find("xy: 20, 0") + 9), "bad.atlas", true, 4},
+        {"no atlas file", json, "", "bad.atlas", true, 0},
+        {"a missing page", json, lostPage, "missing.png", true, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        problems.clear();
+        FileLookup::instance().resetMissing();
+        log::resetOnce();
+        std::filesystem::remove(temp / "bad.json");
+        std::filesystem::remove(temp / "bad.atlas");
+        if (!c.json.empty()) write("bad.json", c.json);
+        if (!c.atlas.empty()) write("bad.atlas", c.atlas);
+
+        auto* p = puppet((temp / "bad.json").string(), (temp / "bad.atlas").string());
+        ASSERT_NE(p, nullptr);
+        p->setAnimation(1, "idle", true);
+        frames(40);
+        EXPECT_EQ(p->findBone("arm") != nullptr, c.bonesLoaded);
+        EXPECT_EQ(drawn(p).size(), c.verticesDrawn);
+        EXPECT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems.front());
+        EXPECT_EQ(problemsMentioning(c.culprit), 1u);
+        p->removeFromParent();
+    }
+}
