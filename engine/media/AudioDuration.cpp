@@ -111,8 +111,8 @@ std::optional<double> mp3Duration(const uint8_t* data, size_t size) {
         inStep = true;
         if (first) {
             first = false;
-            if (auto count = xingFrameCount(data + pos, *h, size - pos))
-                return double(*count) * h->samples / h->sampleRate;
+            auto count = xingFrameCount(data + pos, *h, size - pos);
+            if (count && *count > 0) return double(*count) * h->samples / h->sampleRate;
         }
         seconds += double(h->samples) / h->sampleRate;
         ++frames;
