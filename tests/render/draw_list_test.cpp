@@ -8,17 +8,19 @@ using namespace vellum;
 
 namespace {
 
-Texture* picture(const char* name) {
-    auto* t = Texture::createWithPixels(1, 1, {255, 255, 255, 255}, name);
-    t->retain();  // outlives the pool for the test
-    return t;
-}
+Texture* picture(const char* name) { return Texture::createWithPixels(1, 1, {255, 255, 255, 255}, name); }
+
+// The pictures are autoreleased; no frame runs here to drain the pool, so each test does.
+class DrawListTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::current().drain(); }
+};
 
 void quad(DrawList& list, const Texture* t, BlendMode blend, float x, Color4B color = {}) {
     list.drawQuad(t, blend, AffineTransform::translation(x, 0), Rect(0, 0, 10, 10), Rect(0, 0, 1, 1), color);
 }
 
-TEST(DrawList, ConsecutiveTrianglesWithTheSameTextureAndBlendShareOneCall) {
+TEST_F(DrawListTest, ConsecutiveTrianglesWithTheSameTextureAndBlendShareOneCall) {
     Texture* a = picture("a.png");
     Texture* b = picture("b.png");
     struct Case {
@@ -48,11 +50,9 @@ TEST(DrawList, ConsecutiveTrianglesWithTheSameTextureAndBlendShareOneCall) {
         }
         EXPECT_EQ(vertex, list.vertices().size()) << c.name;
     }
-    a->release();
-    b->release();
 }
 
-TEST(DrawList, MergedIndicesPointAtEachQuadsOwnVertices) {
+TEST_F(DrawListTest, MergedIndicesPointAtEachQuadsOwnVertices) {
     Texture* a = picture("a.png");
     DrawList list;
     quad(list, a, BlendMode::Alpha, 0, {255, 0, 0, 255});
@@ -73,10 +73,9 @@ TEST(DrawList, MergedIndicesPointAtEachQuadsOwnVertices) {
     list.clear();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.vertices().size(), 0u);
-    a->release();
 }
 
-TEST(DrawList, GeometryThatCannotMakeATriangleIsDropped) {
+TEST_F(DrawListTest, GeometryThatCannotMakeATriangleIsDropped) {
     DrawList list;
     Vertex v[3];
     const uint16_t outside[3] = {0, 1, 3};
