@@ -48,21 +48,34 @@ public:
 
     PuppetAnimation finish(const std::vector<std::string>& movingBones,
                            const std::map<std::string, std::string>& faceDefaults) {
+        // Held values are keyed at both ends, so every timeline spans the whole animation (its
+        // length is the time of its last key).
+        double end = anim_.duration;
         for (const auto& b : movingBones) {
-            if (!anim_.rotate.count(b)) anim_.rotate[b] = {{0, 0}};
-            if (!anim_.translate.count(b)) anim_.translate[b] = {{0, 0, 0}};
-            if (!anim_.scale.count(b)) anim_.scale[b] = {{0, 1, 1}};
-        }
-        for (const auto& [slot, attachment] : faceDefaults) {
-            auto& keys = anim_.attachment[slot];
-            bool atStart = std::any_of(keys.begin(), keys.end(), [](const auto& k) { return k.time == 0; });
-            if (!atStart) keys.insert(keys.begin(), {0, attachment});
+            if (!anim_.rotate.count(b)) anim_.rotate[b] = {{0, 0}, {end, 0}};
+            if (!anim_.translate.count(b)) anim_.translate[b] = {{0, 0, 0}, {end, 0, 0}};
+            if (!anim_.scale.count(b)) anim_.scale[b] = {{0, 1, 1}, {end, 1, 1}};
         }
         auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
         for (auto& [b, keys] : anim_.rotate) std::stable_sort(keys.begin(), keys.end(), byTime);
         for (auto& [b, keys] : anim_.translate) std::stable_sort(keys.begin(), keys.end(), byTime);
         for (auto& [b, keys] : anim_.scale) std::stable_sort(keys.begin(), keys.end(), byTime);
         for (auto& [s, keys] : anim_.attachment) std::stable_sort(keys.begin(), keys.end(), byTime);
+        auto extend = [end](auto& keys) {
+            if (!keys.empty() && keys.back().time < end) {
+                auto last = keys.back();
+                last.time = end;
+                keys.push_back(last);
+            }
+        };
+        for (auto& [b, keys] : anim_.rotate) extend(keys);
+        for (auto& [b, keys] : anim_.translate) extend(keys);
+        for (auto& [b, keys] : anim_.scale) extend(keys);
+        for (const auto& [slot, attachment] : faceDefaults) {
+            auto& keys = anim_.attachment[slot];
+            bool atStart = std::any_of(keys.begin(), keys.end(), [](const auto& k) { return k.time == 0; });
+            if (!atStart) keys.insert(keys.begin(), {0, attachment});
+        }
         return anim_;
     }
 

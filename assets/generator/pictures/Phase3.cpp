@@ -13,7 +13,7 @@ void juiceGlass(Canvas& c, double fill) {
     c.polygon({{10, top}, {62, top}, {56, bottom}, {16, bottom}}, hex(0xe3f4ff, 0.45), 0);
     if (fill > 0)
         c.polygon({{14, level}, {58, level}, {54, bottom - 3}, {18, bottom - 3}}, hex(0xff9800), 0);
-    c.polygon({{10, top}, {62, top}, {56, bottom}, {16, bottom}}, hex(0xe3f4ff, 0), 3);
+    c.polyline({{10, top}, {62, top}, {56, bottom}, {16, bottom}}, hex(0x7aa6c2), 3, true);
     c.line(44, 4, 38, level > 40 ? 60 : level + 10, hex(0xf25c54), 5);  // the straw
     c.ellipse(24, 40, 4, 16, hex(0xffffff, 0.6), 0);
 }

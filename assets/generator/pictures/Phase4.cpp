@@ -19,7 +19,7 @@ const std::vector<std::vector<Pt>> kPatterns = {
      {463, 434}, {497, 363}, {528, 434}, {612, 347}, {696, 397}, {702, 461}, {765, 489}, {785, 552}, {824, 636},
      {661, 636}, {522, 569}, {497, 625}},
 };
-const char* kShapeNames[] = {"snail", "cloud", "leaf", "bird", "butterfly"};
+const char* kShapeNames[] = {"snail", "cloud", "moon", "bird", "butterfly"};
 const Rgba kShapeColours[] = {hex(0xffb74d), hex(0x90caf9), hex(0x81c784), hex(0xf48fb1), hex(0xce93d8)};
 
 // The pattern pictures stand at (500, 490) at scale 1.3: a design point p lands on this pixel.

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+#include "Pack.h"
+#include "media/Texture.h"
+
+namespace {
+
+struct Size {
+    int w = 0, h = 0;
+};
+
+Size decoded(const std::string& name) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string why;
+    if (!vellum::decodeImage(pack::bytes(pack::path(name)), w, h, rgba, why)) return {};
+    return {w, h};
+}
+
+TEST(AssetPack, EveryInventoryFileIsInThePack) {
+    std::vector<std::string> missing;
+    for (const auto& name : pack::inventory())
+        if (!std::filesystem::is_regular_file(pack::path(name))) missing.push_back(name);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: \"" << missing.front() << "\"";
+    EXPECT_TRUE(std::filesystem::is_regular_file(pack::path("contact-sheet.png")));
+}
+
+TEST(AssetPack, EveryPictureDecodesThroughVellum) {
+    auto pictures = pack::inventoryWith(".png");
+    ASSERT_GT(pictures.size(), 300u);
+    for (const auto& name : pictures) {
+        Size s = decoded(name);
+        EXPECT_GT(s.w, 0) << name;
+        EXPECT_GT(s.h, 0) << name;
+    }
+}
+
+// Pictures that stand at one point as layers of one object (or as frames of one animation) must
+// share their canvas, or the layers would not line up.
+TEST(AssetPack, LayeredPicturesShareOneCanvas) {
+    const std::map<std::string, std::string> groups = {
+        {"house 1 stages and parts", R"(phase1_House_1_(Shape_\d|color_\d_part_\d)\.png)"},
+        {"house 2 stages and parts", R"(phase1_House_2_(Shape_\d|color_\d_part_\d)\.png)"},
+        {"finale", R"(phase1_(Tree_Back_Part|Tree_Front_Part|Stairs)\.png|House_\d_Color_\d\.png)"},
+        {"blanket", R"(phase5_blanket_\d\.png)"},
+        {"cup frames", R"(P3_use_coffy cup\d\.png)"},
+        {"glass frames", R"(Glass_Drinking_Animation_\d+\.png|P3_use_glass_blank-water\.png)"},
+        {"star patterns and shapes", R"(P4_(Star|Shape)\d\.png)"},
+        {"loading letters", R"(Loading_Text_\d\.png)"},
+    };
+    auto pictures = pack::inventoryWith(".png");
+    for (const auto& [group, pattern] : groups) {
+        std::regex re(pattern);
+        std::vector<std::string> members;
+        for (const auto& n : pictures)
+            if (std::regex_match(n, re)) members.push_back(n);
+        ASSERT_GE(members.size(), 3u) << group;
+        Size first = decoded(members[0]);
+        for (const auto& m : members) {
+            Size s = decoded(m);
+            EXPECT_TRUE(s.w == first.w && s.h == first.h) << group << ": " << m << " is " << s.w << " x " << s.h
+                                                          << ", " << members[0] << " is " << first.w << " x " << first.h;
+        }
+    }
+}
+
+// Every touch target as the game draws it (with the scale its screen gives it) is at least
+// 60 x 60 points, large enough for a child's finger.
+TEST(AssetPack, TouchTargetsAreAtLeast60PointsAsDrawn) {
+    struct Target {
+        const char* file;
+        double sx, sy;
+    };
+    const Target targets[] = {
+        {"Main_play.png", 1, 1},      {"Main_sound-on.png", 1, 1},      {"sound-on.png", 0.8, 1},
+        {"sound-off.png", 0.8, 1},    {"Level_1.png", 1, 1},            {"back.png", 0.8, 1},
+        {"menu.png", 0.8, 1},         {"Indication2.png", 1, 1},        {"phase1_House_1.png", 1, 1},
+        {"phase1_Next.png", 1, 1},    {"phase1_Preview.png", 1, 1},     {"phase1_House_1_Thumb_1.png", 1, 1},
+        {"phase1_pannel_tag_1.png", 1, 1}, {"phase1_Next_Buttons.png", 0.9, 1}, {"phase1_Replay-Button.png", 0.9, 1},
+        {"P2_big_size.png", 0.8, 0.8}, {"P2_small_size.png", 1, 1},     {"P2_sticker1.png", 1, 1},
+        {"P3_use_cup-cake1.png", 1, 1}, {"P3_use_coffy cup1.png", 1, 1}, {"P3_use_glass_blank-water.png", 1, 1},
+        {"P3_use_napkin.png", 1, 1},  {"phase5_heart.png", 1, 1},       {"phase5_music-toy.png", 1, 1},
+        {"phase5_ball.png", 1, 1},    {"phase5_on_off-light.png", 1, 1}, {"phase5_blanket_1.png", 1, 1},
+    };
+    for (const auto& t : targets) {
+        Size s = decoded(t.file);
+        EXPECT_GE(s.w * t.sx, 60) << t.file;
+        EXPECT_GE(s.h * t.sy, 60) << t.file;
+    }
+}
+
+// Buttons that stand side by side on one screen must not cover each other, or a tap meant for
+// one would reach its neighbour.
+TEST(AssetPack, NeighbouringTargetsDoNotOverlap) {
+    struct Row {
+        const char* screen;
+        const char* file;
+        double sx, sy;
+        std::vector<std::pair<double, double>> centres;
+    };
+    const Row rows[] = {
+        {"level buttons", "Level_1.png", 1, 1, {{190, 220}, {270, 450}, {540, 640}, {800, 450}, {860, 220}}},
+        {"house swatches", "phase1_House_1_Thumb_1.png", 1, 1, {{939, 540}, {939, 385}, {939, 215}}},
+        {"welcome boards", "phase1_pannel_tag_1.png", 1, 1, {{944, 676}, {944, 593}, {944, 493}, {944, 387}, {944, 252}, {944, 152}}},
+        {"phase 1 left buttons", "phase1_Next_Buttons.png", 0.9, 1, {{70, 250}, {70, 360}}},
+        {"category buttons", "P2_big_size.png", 0.8, 0.8, {{60, 590}, {60, 490}, {60, 390}, {60, 290}, {60, 190}}},
+        {"item buttons", "P2_small_size.png", 1, 1, {{60, 570}, {60, 470}, {60, 370}, {60, 270}, {60, 170}}},
+        {"phase 3 mouths", "P3_use_face3.png", 0.7, 0.7, {{317, 438}, {511, 392}, {731, 430}}},
+    };
+    for (const auto& r : rows) {
+        Size s = decoded(r.file);
+        double w = s.w * r.sx, h = s.h * r.sy;
+        for (size_t i = 0; i < r.centres.size(); ++i)
+            for (size_t j = i + 1; j < r.centres.size(); ++j) {
+                bool apart = std::abs(r.centres[i].first - r.centres[j].first) >= w ||
+                             std::abs(r.centres[i].second - r.centres[j].second) >= h;
+                EXPECT_TRUE(apart) << r.screen << ": targets " << i + 1 << " and " << j + 1 << " overlap";
+            }
+    }
+    // The popup's arrows stand beside the house preview, not on it.
+    Size preview = decoded("phase1_House_1.png"), next = decoded("phase1_Next.png");
+    EXPECT_LE(512 + preview.w / 2.0, 810 - next.w / 2.0);
+    EXPECT_GE(512 - preview.w / 2.0, 210 + next.w / 2.0);
+}
+
+// Places the game taps through pictures whose box must reach them.
+TEST(AssetPack, HitAreasReachThePointsTheGameMarks) {
+    struct Reach {
+        const char* file;
+        double x, y;        // where the picture stands (its centre)
+        double px, py;      // the point its box must contain
+        const char* what;
+    };
+    const Reach reaches[] = {
+        {"phase5_on_off-light.png", 74, 747, 71, 480, "the light switch under its ring"},
+        {"phase5_blanket_1.png", 515, 285, 571, 300, "the blanket where the hint hand starts"},
+        {"phase5_heart.png", 139, 436, 139, 436, "the heart"},
+        {"TransitionRoundFade.png", 512, 384, 0, 0, "the transition picture covers the screen at scale 1"},
+        {"TransitionRoundFade.png", 512, 384, 1024, 768, "the transition picture covers the screen at scale 1"},
+    };
+    for (const auto& r : reaches) {
+        Size s = decoded(r.file);
+        EXPECT_LE(std::abs(r.px - r.x), s.w / 2.0) << r.what;
+        EXPECT_LE(std::abs(r.py - r.y), s.h / 2.0) << r.what;
+    }
+}
+
+}  // namespace
