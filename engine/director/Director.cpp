@@ -2,6 +2,7 @@
 
 #include "base/Events.h"
 #include "director/Transition.h"
+#include "media/Texture.h"
 #include "scene/Scene.h"
 
 namespace vellum {
@@ -109,6 +110,8 @@ void Director::mainLoop(float dt) {
     }
 
     if (!paused_) scheduler_.tick(dt);
+    // Pictures decoded in the background join the cache on this thread.
+    TextureCache::instance().pump();
     AutoreleasePool::current().drain();
 }
 

@@ -48,12 +48,15 @@ TEST_F(FrontEndTest, PlayGoesThroughTheLoadingScreenUnlessTheHostAskedForAnAdver
     double pressed = sim->time();
     tap(290, 189);
     ASSERT_TRUE(runUntilScene("Level_Screen1", 2));
-    // The hand-over comes 0.65 s after the press and skips the loading screen.
-    EXPECT_NEAR(sim->time() - pressed, 0.65 + 2.0 / 60, 0.05);
+    // The hand-over comes 0.65 s after the press (the release, a frame later, presses) and
+    // skips the loading screen.
+    double handOver = events->of("scene").back()["t"].get<double>() - pressed;
+    EXPECT_NEAR(handOver, 0.65 + 2.0 / 60, 0.02);
     EXPECT_EQ(hostCalls("showInterstitialAd"), 1u);
     EXPECT_FALSE(isshowFullAdAtLevelScreenFromService);
-    EXPECT_EQ(sceneEvents().back(), "Level_Screen1");
-    EXPECT_EQ(std::count(sceneEvents().begin(), sceneEvents().end(), "LoadingScene"), 0);
+    auto names = sceneEvents();
+    EXPECT_EQ(names.back(), "Level_Screen1");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "LoadingScene"), 0);
 }
 
 TEST_F(FrontEndTest, SwitchesToggleOncePerBusyTimeAndSetTheVolumes) {

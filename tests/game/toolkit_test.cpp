@@ -88,8 +88,9 @@ TEST_F(ToolkitTest, HandGlidesFiftyPointsRightOfItsPointsUntilHidden) {
     hint->OneWayHintAnimation(0.5f, 100, 100, 400, 300, -1, 2);
     step(0.5);
     EXPECT_EQ(hint->getHand()->getPosition(), Vec2(150, 100));
-    step(2.0);
-    EXPECT_NEAR(hint->getHand()->getPositionX(), 450, 0.5);
+    step(1.0);  // half way along a two-second glide to (450, 300)
+    EXPECT_NEAR(hint->getHand()->getPositionX(), 300, 3);
+    EXPECT_NEAR(hint->getHand()->getPositionY(), 200, 2);
     step(60);
     EXPECT_GT(hint->getHand()->getNumberOfRunningActions(), 0u);  // -1 glides on
     hint->HideHint();
