@@ -114,8 +114,12 @@ int runDesktop(vellum::Application& app, const vellum::Options& options) {
     sim.setFrameHook([&] {
         window->pumpEvents();
         if (window->quitRequested()) throw WindowClosed{};
-        window->drawFrame();
-        window->present();
+        // Hidden or minimised: the game runs on (its own background handling decides what stops),
+        // but nobody sees the frames.
+        if (!window->inBackground()) {
+            window->drawFrame();
+            window->present();
+        }
         pacer.wait();
     });
     sim.setScreenshotHook([&](const std::string& path) { return window->screenshot(path); });

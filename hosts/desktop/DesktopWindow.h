@@ -24,6 +24,7 @@ public:
     // Handles the events waiting (input reaches the director's queue).
     void pumpEvents();
     bool quitRequested() const { return input_ && input_->quitRequested(); }
+    bool inBackground() const { return input_ && input_->inBackground(); }
 
     // Draws the running scene into the back buffer, then shows it.
     void drawFrame();
