@@ -1,1 +1,2 @@
 target_link_libraries(test_game PRIVATE plumwick_game)
+add_dependencies(test_game asset_pack)
