@@ -1,6 +1,6 @@
 // Drawing cost: BM_DrawList/<scene> is the CPU work of turning a scene into its draw list;
-// BM_OffscreenFrame/stress is a whole frame drawn off-screen (SDL's GL renderer, or its software
-// one where there is no GL), i.e. frames per second without a display.
+// BM_OffscreenFrame/stress is a whole frame drawn off-screen with SDL's GL renderer (or its software
+// one where there is no GL; /software asks for that one), i.e. frames per second without a display.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -84,9 +84,10 @@ void BM_DrawList_stress(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 
-void BM_OffscreenFrame_stress(benchmark::State& state) {
+void offscreenFrames(benchmark::State& state, bool software) {
     desktop::VideoOptions options;
     options.surface = desktop::Surface::Offscreen;
+    options.software = software;
     std::string error;
     auto surface = desktop::DesktopWindow::open(nullptr, options, error);
     if (!surface) {
@@ -110,7 +111,14 @@ void BM_OffscreenFrame_stress(benchmark::State& state) {
     d->reset();
 }
 
+void BM_OffscreenFrame_stress(benchmark::State& state) { offscreenFrames(state, false); }
+void BM_OffscreenFrame_stress_software(benchmark::State& state) { offscreenFrames(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_DrawList_stress)->Name("BM_DrawList/stress")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OffscreenFrame_stress)->Name("BM_OffscreenFrame/stress")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OffscreenFrame_stress_software)
+    ->Name("BM_OffscreenFrame/stress/software")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
