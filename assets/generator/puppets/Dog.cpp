@@ -128,7 +128,7 @@ void eyesPicture(Canvas& c, const std::string& kind) {
         if (kind == "eyes_open" || kind == "eyes_sad") {
             c.circle(cx, 22, 15, kInk, 0);
             c.circle(cx + 5, 16, 5, hex(0xffffff), 0);
-            if (kind == "eyes_sad") c.line(cx - 16, cx < 50 ? 2 : 8, cx + 16, cx < 50 ? 8 : 2, kInk, 4);
+            if (kind == "eyes_sad") c.line(cx - 16, cx < 50 ? 8 : 2, cx + 16, cx < 50 ? 2 : 8, kInk, 4);
         } else if (kind == "eyes_happy") {
             c.arc(cx, 28, 13, 200, 340, kInk, 5);
         } else {

@@ -204,7 +204,7 @@ void eyesPicture(Canvas& c, const std::string& kind) {
             c.ellipse(cx, 22, 15, 18, hex(0xffffff), 2.5);
             c.circle(cx, 24, 9, hex(0x4a2c1a), 0);
             c.circle(cx + 3, 20, 3, hex(0xffffff), 0);
-            if (kind == "eyes_sad") c.line(cx - 16, 8, cx + 16, 14 + (cx < 50 ? 4 : -4), kInk, 3);
+            if (kind == "eyes_sad") c.line(cx - 16, cx < 50 ? 14 : 6, cx + 16, cx < 50 ? 6 : 14, kInk, 3);
         } else if (kind == "eyes_happy") {
             c.arc(cx, 28, 13, 200, 340, kInk, 5);
         } else {
