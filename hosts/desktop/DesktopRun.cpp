@@ -100,7 +100,9 @@ int runDesktop(vellum::Application& app, const vellum::Options& options) {
     vellum::random::seed(seedOf(options));
     if (!options.assets.empty()) vellum::FileLookup::instance().setSearchPaths({options.assets});
 
-    auto window = DesktopWindow::open(&app, VideoOptions{}, error);
+    VideoOptions video;
+    video.attributes = app.surfaceAttributes();
+    auto window = DesktopWindow::open(&app, video, error);
     if (!window) {
         std::cerr << "plumwick: " << error << "\n";
         return 1;

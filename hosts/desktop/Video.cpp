@@ -1,6 +1,7 @@
 #include "desktop/Video.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -51,8 +52,23 @@ bool Video::createAccelerated(const VideoOptions& options, Uint32 flags) {
         SDL_SetError("SDL has no OpenGL renderer");
         return false;
     }
+    const vellum::SurfaceAttributes& a = options.attributes;
+    const std::pair<SDL_GLattr, int> attributes[] = {
+        {SDL_GL_RED_SIZE, a.red},       {SDL_GL_GREEN_SIZE, a.green},     {SDL_GL_BLUE_SIZE, a.blue},
+        {SDL_GL_ALPHA_SIZE, a.alpha},   {SDL_GL_DEPTH_SIZE, a.depth},     {SDL_GL_STENCIL_SIZE, a.stencil},
+        {SDL_GL_MULTISAMPLEBUFFERS, a.multisample > 0 ? 1 : 0}, {SDL_GL_MULTISAMPLESAMPLES, a.multisample},
+    };
+    for (auto [attribute, value] : attributes) SDL_GL_SetAttribute(attribute, value);
+    const Uint32 glFlags = flags | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+                               options.height, glFlags);
+    if (!window_) {
+        // No visual with all of that: a surface without the extras still draws the game.
+        vellum::log::warn("no GL surface as asked (%s); trying the driver's default", SDL_GetError());
+        SDL_GL_ResetAttributes();
+        window_ = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, glFlags);
+    }
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, gl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {

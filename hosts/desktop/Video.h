@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "director/View.h"
+
 namespace desktop {
 
 // Where frames go: a real window or SDL's off-screen driver (no display needed).
@@ -14,6 +16,7 @@ struct VideoOptions {
     int width = 1024, height = 768;  // window points
     const char* title = "plumwick";
     bool software = false;           // skip OpenGL and use SDL's software rasteriser
+    vellum::SurfaceAttributes attributes;  // what the game asks of the GL surface
 };
 
 // The SDL video subsystem, a window and an SDL renderer on it: OpenGL when a context can be made,
