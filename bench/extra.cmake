@@ -3,3 +3,9 @@ if(TARGET plumwick_desktop)
   target_link_libraries(vellum-bench PRIVATE plumwick_desktop)
   target_include_directories(vellum-bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
+
+# The game's scenes: building them from a warm cache, one steady frame, and their draw lists.
+if(TARGET plumwick_game)
+  target_link_libraries(vellum-bench PRIVATE plumwick_game)
+  add_dependencies(vellum-bench asset_pack)
+endif()
