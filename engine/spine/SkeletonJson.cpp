@@ -2,71 +2,65 @@
 
 #include <algorithm>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "base/Log.h"
 #include "spine/Atlas.h"
+#include "spine/JsonTree.h"
 #include "spine/Timelines.h"
 
 namespace vellum::skel {
 
 namespace {
 
-using json = nlohmann::json;
+using J = JsonTree::Ref;
 
 // A fault in the file; caught where the part it spoils ends (the whole skeleton or one animation).
 struct BadData : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-float number(const json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (!it->is_number()) throw BadData(std::string("\"") + key + "\" is not a number");
-    return it->get<float>();
+// The value of `key`, or null when it is absent or null; a value of another kind is a fault.
+J member(J j, const char* key, JsonTree::Kind kind, const char* what) {
+    J v = j.find(key);
+    if (v.isMissingOrNull()) return {};
+    if (v.kind() != kind) throw BadData(std::string("\"") + key + "\" is not " + what);
+    return v;
 }
 
-int integer(const json& j, const char* key, int fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (!it->is_number()) throw BadData(std::string("\"") + key + "\" is not a number");
-    return it->get<int>();
+float number(J j, const char* key, float fallback) {
+    J v = member(j, key, JsonTree::Kind::Number, "a number");
+    return v.isNumber() ? static_cast<float>(v.number()) : fallback;
 }
 
-bool boolean(const json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (!it->is_boolean()) throw BadData(std::string("\"") + key + "\" is not true or false");
-    return it->get<bool>();
+int integer(J j, const char* key, int fallback) {
+    J v = member(j, key, JsonTree::Kind::Number, "a number");
+    return v.isNumber() ? static_cast<int>(v.number()) : fallback;
 }
 
-std::string text(const json& j, const char* key, const std::string& fallback = {}) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (!it->is_string()) throw BadData(std::string("\"") + key + "\" is not a string");
-    return it->get<std::string>();
+bool boolean(J j, const char* key, bool fallback) {
+    J v = member(j, key, JsonTree::Kind::Bool, "true or false");
+    return v.isBool() ? v.boolean() : fallback;
 }
 
-const json& member(const json& j, const char* key, json::value_t type) {
-    static const json none;
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return none;
-    if (it->type() != type) throw BadData(std::string("\"") + key + "\" has the wrong type");
-    return *it;
+std::string text(J j, const char* key, const std::string& fallback = {}) {
+    J v = member(j, key, JsonTree::Kind::String, "a string");
+    return v.isString() ? std::string(v.string()) : fallback;
 }
-const json& array(const json& j, const char* key) { return member(j, key, json::value_t::array); }
-const json& object(const json& j, const char* key) { return member(j, key, json::value_t::object); }
 
-std::vector<float> floats(const json& arr, const char* what) {
+J array(J j, const char* key) { return member(j, key, JsonTree::Kind::Array, "a list"); }
+J object(J j, const char* key) { return member(j, key, JsonTree::Kind::Object, "an object"); }
+
+std::vector<float> floats(J arr, const char* what) {
     std::vector<float> out;
     out.reserve(arr.size());
-    for (const auto& v : arr) {
-        if (!v.is_number()) throw BadData(std::string(what) + " holds a value that is not a number");
-        out.push_back(v.get<float>());
+    for (J v : arr) {
+        if (!v.isNumber()) throw BadData(std::string(what) + " holds a value that is not a number");
+        out.push_back(static_cast<float>(v.number()));
     }
     return out;
 }
@@ -79,7 +73,7 @@ int hexDigit(char c) {
 }
 
 // "rrggbbaa" or "rrggbb".
-Color4F color(const json& j, const char* key, Color4F fallback) {
+Color4F color(J j, const char* key, Color4F fallback) {
     std::string hex = text(j, key);
     if (hex.empty()) return fallback;
     if (hex.size() != 8 && hex.size() != 6) throw BadData("colour " + inQuotes(hex) + " is not rrggbbaa");
@@ -132,20 +126,14 @@ public:
         : file_(std::move(file)), atlas_(std::move(atlas)), scale_(scale) {}
 
     std::shared_ptr<SkeletonData> read(const std::string& source, std::string& error) {
-        json root = json::parse(source, nullptr, false);
-        if (root.is_discarded()) {
-            // Parse again for the position of the fault; the first pass spares an exception on success.
-            try {
-                json again = json::parse(source);
-            (void)again;
-            } catch (const json::parse_error& e) {
-                error = std::string("malformed JSON: ") + e.what();
-                return nullptr;
-            }
-            error = "malformed JSON";
+        JsonTree tree;
+        std::string why;
+        if (!tree.parse(source, why)) {
+            error = "malformed JSON: " + why;
             return nullptr;
         }
-        if (!root.is_object()) {
+        J root = tree.root();
+        if (!root.isObject()) {
             error = "not a skeleton: the top level is not an object";
             return nullptr;
         }
@@ -163,9 +151,6 @@ public:
         } catch (const BadData& e) {
             error = e.what();
             return nullptr;
-        } catch (const json::exception& e) {
-            error = e.what();
-            return nullptr;
         }
         readAnimations(root);
         data_->index();
@@ -177,9 +162,9 @@ private:
         if (log::once("skeleton " + file_ + ": " + what)) log::warn("skeleton \"%s\": %s", file_.c_str(), what.c_str());
     }
 
-    void readHeader(const json& root) {
-        const json& h = object(root, "skeleton");
-        if (h.is_null()) return;
+    void readHeader(J root) {
+        J h = object(root, "skeleton");
+        if (h.isMissingOrNull()) return;
         data_->version = text(h, "spine");
         data_->x = number(h, "x", 0) * scale_;
         data_->y = number(h, "y", 0) * scale_;
@@ -189,10 +174,10 @@ private:
             warnOnce("exported by editor version " + data_->version + "; read as a 3.x export");
     }
 
-    void readBones(const json& root) {
-        const json& bones = array(root, "bones");
+    void readBones(J root) {
+        J bones = array(root, "bones");
         if (bones.empty()) throw BadData("no bones");
-        for (const auto& b : bones) {
+        for (J b : bones) {
             BoneData bd;
             bd.index = static_cast<int>(data_->bones.size());
             bd.name = text(b, "name");
@@ -237,8 +222,8 @@ private:
         return s ? s->index : -1;
     }
 
-    void readSlots(const json& root) {
-        for (const auto& s : array(root, "slots")) {
+    void readSlots(J root) {
+        for (J s : array(root, "slots")) {
             SlotData sd;
             sd.index = static_cast<int>(data_->slots.size());
             sd.name = text(s, "name");
@@ -265,14 +250,15 @@ private:
         }
     }
 
-    void warnConstraints(const json& root) {
+    void warnConstraints(J root) {
         for (const char* kind : {"ik", "transform", "path"})
-            if (root.contains(kind) && root[kind].is_array() && !root[kind].empty())
+            if (root.find(kind).isArray() && !root.find(kind).empty())
                 warnOnce(std::string(kind) + " constraints are not applied; bones keep their animated pose");
     }
 
-    void readEvents(const json& root) {
-        for (const auto& [name, e] : object(root, "events").items()) {
+    void readEvents(J root) {
+        for (J e : object(root, "events")) {
+            std::string name(e.key());
             auto ed = std::make_unique<EventData>();
             ed->name = name;
             ed->intValue = integer(e, "int", 0);
@@ -293,14 +279,14 @@ private:
         int slot;
     };
 
-    void readSkins(const json& root) {
-        auto it = root.find("skins");
-        if (it == root.end() || it->is_null()) return;
-        if (it->is_object()) {
-            for (const auto& [name, slots] : it->items()) readSkin(name, slots);
-        } else if (it->is_array()) {
-            for (const auto& s : *it) {
-                if (!s.is_object()) throw BadData("a skin is not an object");
+    void readSkins(J root) {
+        J skins = root.find("skins");
+        if (skins.isMissingOrNull()) return;
+        if (skins.isObject()) {
+            for (J slots : skins) readSkin(std::string(slots.key()), slots);
+        } else if (skins.isArray()) {
+            for (J s : skins) {
+                if (!s.isObject()) throw BadData("a skin is not an object");
                 std::string name = text(s, "name");
                 if (name.empty()) throw BadData("a skin has no name");
                 readSkin(name, object(s, "attachments"));
@@ -312,18 +298,20 @@ private:
         linkMeshes();
     }
 
-    void readSkin(const std::string& name, const json& slots) {
-        if (!slots.is_null() && !slots.is_object()) throw BadData("skin " + inQuotes(name) + " is not an object");
+    void readSkin(const std::string& name, J slots) {
+        if (!slots.isMissingOrNull() && !slots.isObject()) throw BadData("skin " + inQuotes(name) + " is not an object");
         auto skin = std::make_unique<Skin>(name, data_->slots.size());
-        for (const auto& [slotName, attachments] : slots.items()) {
+        for (J attachments : slots) {
+            std::string slotName(attachments.key());
             int slot = slotIndex(slotName);
             if (slot < 0) {
                 warnOnce("skin " + inQuotes(name) + " names an unknown slot " + inQuotes(slotName) + "; its attachments are left out");
                 continue;
             }
-            if (!attachments.is_object()) throw BadData("skin " + inQuotes(name) + " slot " + inQuotes(slotName) + " is not an object");
-            for (const auto& [attName, a] : attachments.items()) {
-                if (!a.is_object()) throw BadData("attachment " + inQuotes(attName) + " is not an object");
+            if (!attachments.isObject()) throw BadData("skin " + inQuotes(name) + " slot " + inQuotes(slotName) + " is not an object");
+            for (J a : attachments) {
+                std::string attName(a.key());
+                if (!a.isObject()) throw BadData("attachment " + inQuotes(attName) + " is not an object");
                 try {
                     if (auto att = readAttachment(slot, attName, a)) skin->add(slot, std::move(att));
                 } catch (const BadData& e) {
@@ -342,7 +330,7 @@ private:
         return r;
     }
 
-    std::unique_ptr<Attachment> readAttachment(int slot, const std::string& key, const json& a) {
+    std::unique_ptr<Attachment> readAttachment(int slot, const std::string& key, J a) {
         std::string name = text(a, "name", key);
         std::string typeName = text(a, "type", "region");
         AttachmentType type;
@@ -388,10 +376,10 @@ private:
                 if (m->regionUVs.empty() || m->regionUVs.size() % 2) throw BadData("mesh uvs are missing or odd in number");
                 m->vertexCount = static_cast<int>(m->regionUVs.size() / 2);
                 readVertices(*m, array(a, "vertices"), m->regionUVs.size());
-                for (const auto& t : array(a, "triangles")) {
-                    if (!t.is_number_integer() || t.get<int>() < 0 || t.get<int>() >= m->vertexCount)
+                for (J t : array(a, "triangles")) {
+                    if (!t.isInteger() || static_cast<int>(t.number()) < 0 || static_cast<int>(t.number()) >= m->vertexCount)
                         throw BadData("mesh triangle index out of range");
-                    m->triangles.push_back(static_cast<uint16_t>(t.get<int>()));
+                    m->triangles.push_back(static_cast<uint16_t>(static_cast<int>(t.number())));
                 }
                 if (m->triangles.size() % 3) throw BadData("mesh triangle list is not in threes");
                 m->hullLength = integer(a, "hull", 0) * 2;
@@ -425,7 +413,7 @@ private:
     }
 
     // Plain x, y pairs when the list is as long as the vertex coordinates; weighted groups otherwise.
-    void readVertices(VertexAttachment& v, const json& list, size_t coordinates) {
+    void readVertices(VertexAttachment& v, J list, size_t coordinates) {
         std::vector<float> raw = floats(list, "vertices");
         if (raw.size() == coordinates) {
             for (float& f : raw) f *= scale_;
@@ -471,16 +459,15 @@ private:
 
     // ------------------------------------------------------------ animations
 
-    void readAnimations(const json& root) {
-        auto it = root.find("animations");
-        if (it == root.end() || !it->is_object()) return;
-        for (const auto& [name, a] : it->items()) {
+    void readAnimations(J root) {
+        J animations = root.find("animations");
+        if (!animations.isObject()) return;
+        for (J a : animations) {
+            std::string name(a.key());
             try {
-                if (!a.is_object()) throw BadData("not an object");
+                if (!a.isObject()) throw BadData("not an object");
                 data_->animations.push_back(std::make_unique<Animation>(name, readTimelines(a)));
             } catch (const BadData& e) {
-                warnOnce("animation " + inQuotes(name) + " left out: " + e.what());
-            } catch (const json::exception& e) {
                 warnOnce("animation " + inQuotes(name) + " left out: " + e.what());
             }
         }
@@ -488,13 +475,13 @@ private:
 
     using Timelines = std::vector<std::unique_ptr<Timeline>>;
 
-    Timelines readTimelines(const json& a) {
+    Timelines readTimelines(J a) {
         Timelines out;
         readBoneTimelines(object(a, "bones"), out);
         readSlotTimelines(object(a, "slots"), out);
-        const json& deform = a.contains("deform") ? object(a, "deform") : object(a, "ffd");
+        J deform = a.contains("deform") ? object(a, "deform") : object(a, "ffd");
         readDeformTimelines(deform, out);
-        const json& order = a.contains("drawOrder") ? array(a, "drawOrder") : array(a, "draworder");
+        J order = a.contains("drawOrder") ? array(a, "drawOrder") : array(a, "draworder");
         if (!order.empty()) out.push_back(readDrawOrder(order));
         if (!array(a, "events").empty()) out.push_back(readEventKeys(array(a, "events")));
         for (const char* kind : {"ik", "transform", "path", "paths"})
@@ -503,40 +490,42 @@ private:
     }
 
     // Keys must come in time order; each gets its curve.
-    template <class TL>
-    static void keyTimes(const json& keys, TL& timeline, const std::function<void(size_t, float, const json&)>& set) {
+    template <class TL, class Set>
+    static void keyTimes(J keys, TL& timeline, Set&& set) {
         float last = -1;
-        for (size_t k = 0; k < keys.size(); ++k) {
-            const json& key = keys[k];
-            if (!key.is_object()) throw BadData("a key is not an object");
+        size_t k = 0;
+        for (J key : keys) {
+            if (!key.isObject()) throw BadData("a key is not an object");
             float time = number(key, "time", 0);
             if (time < last) throw BadData("keys out of time order");
             last = time;
             set(k, time, key);
             readCurve(key, timeline.curves(), k);
+            ++k;
         }
     }
 
-    static void readCurve(const json& key, Curves& curves, size_t k) {
-        auto it = key.find("curve");
-        if (it == key.end() || it->is_null()) return;
-        if (it->is_string()) {
-            if (*it == "stepped") curves.setStepped(k);
-            else if (*it == "linear") curves.setLinear(k);
-            else throw BadData("unknown curve " + inQuotes(it->get<std::string>()));
-        } else if (it->is_array()) {
-            std::vector<float> c = floats(*it, "curve");
+    static void readCurve(J key, Curves& curves, size_t k) {
+        J curve = key.find("curve");
+        if (curve.isMissingOrNull()) return;
+        if (curve.isString()) {
+            if (curve.string() == "stepped") curves.setStepped(k);
+            else if (curve.string() == "linear") curves.setLinear(k);
+            else throw BadData("unknown curve " + inQuotes(curve.string()));
+        } else if (curve.isArray()) {
+            std::vector<float> c = floats(curve, "curve");
             if (c.size() != 4) throw BadData("a bezier curve needs four numbers");
             curves.setBezier(k, c[0], c[1], c[2], c[3]);
-        } else if (it->is_number()) {
+        } else if (curve.isNumber()) {
             // 3.8 splits the control points over "curve", "c2", "c3" and "c4".
-            curves.setBezier(k, it->get<float>(), number(key, "c2", 0), number(key, "c3", 1), number(key, "c4", 1));
+            curves.setBezier(k, static_cast<float>(curve.number()), number(key, "c2", 0), number(key, "c3", 1),
+                             number(key, "c4", 1));
         } else {
             throw BadData("a curve is neither a name, a list nor a number");
         }
     }
 
-    void readBoneTimelines(const json& bones, Timelines& out) {
+    void readBoneTimelines(J bones, Timelines& out) {
         // Kind, its JSON name, and the neutral value of its keys.
         struct XYKind {
             const char* name;
@@ -547,15 +536,17 @@ private:
         const XYKind kinds[] = {{"translate", Property::Translate, 0, scale_},
                                 {"scale", Property::Scale, 1, 1},
                                 {"shear", Property::Shear, 0, 1}};
-        for (const auto& [boneName, timelines] : bones.items()) {
+        for (J timelines : bones) {
+            std::string boneName(timelines.key());
             int bone = boneIndex(boneName);
             if (bone < 0) throw BadData("unknown bone " + inQuotes(boneName));
-            for (const auto& [type, keys] : timelines.items()) {
-                if (!keys.is_array()) throw BadData("bone " + inQuotes(boneName) + " " + type + " keys are not a list");
+            for (J keys : timelines) {
+                std::string type(keys.key());
+                if (!keys.isArray()) throw BadData("bone " + inQuotes(boneName) + " " + type + " keys are not a list");
                 if (keys.empty()) continue;
                 if (type == "rotate") {
                     auto t = std::make_unique<RotateTimeline>(bone, keys.size());
-                    keyTimes(keys, *t, [&](size_t k, float time, const json& key) {
+                    keyTimes(keys, *t, [&](size_t k, float time, J key) {
                         t->setKey(k, time, number(key, "angle", number(key, "value", 0)));
                     });
                     out.push_back(std::move(t));
@@ -569,7 +560,7 @@ private:
                     continue;
                 }
                 auto t = std::make_unique<BoneXYTimeline>(xy->kind, bone, keys.size());
-                keyTimes(keys, *t, [&](size_t k, float time, const json& key) {
+                keyTimes(keys, *t, [&](size_t k, float time, J key) {
                     t->setKey(k, time, number(key, "x", xy->neutral) * xy->scale, number(key, "y", xy->neutral) * xy->scale);
                 });
                 out.push_back(std::move(t));
@@ -577,28 +568,31 @@ private:
         }
     }
 
-    void readSlotTimelines(const json& slots, Timelines& out) {
-        for (const auto& [slotName, timelines] : slots.items()) {
+    void readSlotTimelines(J slots, Timelines& out) {
+        for (J timelines : slots) {
+            std::string slotName(timelines.key());
             int slot = slotIndex(slotName);
             if (slot < 0) throw BadData("unknown slot " + inQuotes(slotName));
-            for (const auto& [type, keys] : timelines.items()) {
-                if (!keys.is_array()) throw BadData("slot " + inQuotes(slotName) + " " + type + " keys are not a list");
+            for (J keys : timelines) {
+                std::string type(keys.key());
+                if (!keys.isArray()) throw BadData("slot " + inQuotes(slotName) + " " + type + " keys are not a list");
                 if (keys.empty()) continue;
                 if (type == "attachment") {
                     auto t = std::make_unique<AttachmentTimeline>(slot, keys.size());
                     float last = -1;
-                    for (size_t k = 0; k < keys.size(); ++k) {
-                        float time = number(keys[k], "time", 0);
+                    size_t k = 0;
+                    for (J key : keys) {
+                        float time = number(key, "time", 0);
                         if (time < last) throw BadData("keys out of time order");
                         last = time;
-                        t->setKey(k, time, text(keys[k], "name"));
+                        t->setKey(k++, time, text(key, "name"));
                     }
                     out.push_back(std::move(t));
                 } else if (type == "color" || type == "twoColor") {
                     // The dark half of a two-colour key has no use in this renderer.
                     const char* field = type == "color" ? "color" : "light";
                     auto t = std::make_unique<ColorTimeline>(slot, keys.size());
-                    keyTimes(keys, *t, [&](size_t k, float time, const json& key) {
+                    keyTimes(keys, *t, [&](size_t k, float time, J key) {
                         t->setKey(k, time, color(key, field, Color4F{}));
                     });
                     out.push_back(std::move(t));
@@ -609,24 +603,27 @@ private:
         }
     }
 
-    void readDeformTimelines(const json& deform, Timelines& out) {
-        for (const auto& [skinName, slots] : deform.items()) {
+    void readDeformTimelines(J deform, Timelines& out) {
+        for (J slots : deform) {
+            std::string skinName(slots.key());
             const Skin* skin = data_->findSkin(skinName);
             if (!skin) throw BadData("deform of unknown skin " + inQuotes(skinName));
-            for (const auto& [slotName, attachments] : slots.items()) {
+            for (J attachments : slots) {
+                std::string slotName(attachments.key());
                 int slot = slotIndex(slotName);
                 if (slot < 0) throw BadData("deform of unknown slot " + inQuotes(slotName));
-                for (const auto& [attName, keys] : attachments.items()) {
+                for (J keys : attachments) {
+                    std::string attName(keys.key());
                     const Attachment* att = skin->find(slot, attName);
                     if (!att) continue;  // left out at load (its region is missing): nothing to move
                     auto* va = dynamic_cast<const VertexAttachment*>(att);
                     if (!va) throw BadData("deform of " + inQuotes(attName) + ", which has no vertices");
-                    if (!keys.is_array() || keys.empty()) continue;
+                    if (!keys.isArray() || keys.empty()) continue;
                     size_t n = va->deformLength();
                     auto t = std::make_unique<DeformTimeline>(slot, va, keys.size());
-                    keyTimes(keys, *t, [&](size_t k, float time, const json& key) {
+                    keyTimes(keys, *t, [&](size_t k, float time, J key) {
                         std::vector<float> v(n, 0.0f);
-                        const json& given = array(key, "vertices");
+                        J given = array(key, "vertices");
                         if (!given.empty()) {
                             size_t offset = static_cast<size_t>(std::max(0, integer(key, "offset", 0)));
                             std::vector<float> f = floats(given, "vertices");
@@ -644,23 +641,23 @@ private:
         }
     }
 
-    std::unique_ptr<Timeline> readDrawOrder(const json& keys) {
+    std::unique_ptr<Timeline> readDrawOrder(J keys) {
         const int n = static_cast<int>(data_->slots.size());
         auto t = std::make_unique<DrawOrderTimeline>(keys.size());
         float last = -1;
-        for (size_t k = 0; k < keys.size(); ++k) {
-            const json& key = keys[k];
+        size_t k = 0;
+        for (J key : keys) {
             float time = number(key, "time", 0);
             if (time < last) throw BadData("keys out of time order");
             last = time;
-            const json& offsets = array(key, "offsets");
+            J offsets = array(key, "offsets");
             if (offsets.empty()) {
-                t->setKey(k, time, {});
+                t->setKey(k++, time, {});
                 continue;
             }
             // Moved slots go to their own index plus offset; the others keep their relative order.
             std::vector<std::pair<int, int>> moves;
-            for (const auto& o : offsets) {
+            for (J o : offsets) {
                 std::string name = text(o, "slot");
                 int slot = slotIndex(name);
                 if (slot < 0) throw BadData("draw order names unknown slot " + inQuotes(name));
@@ -682,15 +679,15 @@ private:
                     order[static_cast<size_t>(i)] = unchanged.back();
                     unchanged.pop_back();
                 }
-            t->setKey(k, time, std::move(order));
+            t->setKey(k++, time, std::move(order));
         }
         return t;
     }
 
-    std::unique_ptr<Timeline> readEventKeys(const json& keys) {
+    std::unique_ptr<Timeline> readEventKeys(J keys) {
         std::vector<Event> events;
         float last = -1;
-        for (const auto& key : keys) {
+        for (J key : keys) {
             std::string name = text(key, "name");
             const EventData* ed = data_->findEvent(name);
             if (!ed) throw BadData("unknown event " + inQuotes(name));

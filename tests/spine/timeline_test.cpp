@@ -84,3 +84,16 @@ TEST_F(SpineTest, KeyedEventsFireOncePerPass) {
     frames(126);  // 2.1 s: keys at 0.25 and 1.25
     EXPECT_EQ(fired, (std::vector<std::pair<int, int>>{{2, 7}, {2, 7}}));
 }
+
+TEST_F(SpineTest, RotationBetweenKeysTurnsTheShortWay) {
+    std::string file = write("spin.json", R"({
+        "bones": [{"name": "root"}],
+        "animations": {"spin": {"bones": {"root": {"rotate": [
+            {"time": 0, "angle": 170}, {"time": 1, "angle": -170}]}}}}
+    })");
+    auto* p = puppet(file, "puppet.atlas");
+    p->setAnimation(0, "spin", false);
+    p->update(0.25f);
+    // 20 degrees through the half turn, not 340 back the long way.
+    EXPECT_NEAR(p->findBone("root")->rotation, 175, kEps);
+}
