@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/GameConfig.h"
 #include "app/HostInbound.h"
+#include "desktop/Desktop.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "sim/Options.h"
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     host::registerWithSimulator();
 
     GameApp app;
-    if (options.headless) return vellum::runHeadless(app, options, std::cout, std::cerr);
-    std::cerr << "plumwick: the desktop window is not built yet; run with --headless\n";
-    return 1;
+    if (!options.headless) return desktop::runDesktop(app, options);
+    vellum::HeadlessHooks hooks;
+    if (options.render) hooks = desktop::offscreenRenderHooks();
+    return vellum::runHeadless(app, options, std::cout, std::cerr, hooks);
 }
