@@ -6,6 +6,8 @@
 // art replaces the generated pack file by file). Files whose bytes did not change are not
 // rewritten. Exit status 0 on success, 1 with one line per problem otherwise.
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,7 +123,18 @@ void install(const std::string& path, const std::vector<uint8_t>& bytes, Report&
 
 }  // namespace
 
+static int generate(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    int status = generate(argc, argv);
+    // Drop cairo's and fontconfig's caches, so that a leak checker (the sanitizer build) sees a
+    // clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
+}
+
+static int generate(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     Options opt;
     if (!parseOptions(argc, argv, opt)) return 1;

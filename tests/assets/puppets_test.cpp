@@ -4,11 +4,8 @@
 
 #include "Pack.h"
 #include "media/Texture.h"
-#if __has_include("spine/SkeletonJson.h")
 #include "spine/Atlas.h"
 #include "spine/SkeletonJson.h"
-#define ASSETS_HAVE_SKELETON_LOADER 1
-#endif
 
 namespace {
 
@@ -49,7 +46,6 @@ const std::vector<PuppetSpec>& puppets() {
 
 bool endsWith(const std::string& s, const std::string& tail) { return pack::endsWith(s, tail); }
 
-#ifdef ASSETS_HAVE_SKELETON_LOADER
 TEST(AssetPuppets, EveryPuppetLoadsThroughVellumWithItsNames) {
     for (const auto& p : puppets()) {
         auto atlas = vellum::skel::Atlas::parse(pack::text(pack::path(p.name + ".atlas")), p.name + ".atlas", false);
@@ -77,7 +73,6 @@ TEST(AssetPuppets, EveryPuppetLoadsThroughVellumWithItsNames) {
         }
     }
 }
-#endif
 
 // The names carry meanings the game relies on: "_EB" blinks, "_F" shows food on the face (the
 // slot the game fades while wiping), "Sleeping" keeps the eyes shut; these are read from the
