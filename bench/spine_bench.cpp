@@ -29,8 +29,12 @@ json characterJson() {
     j["skeleton"] = {{"spine", "3.8.99"}};
     j["bones"] = json::array({{{"name", "b0"}}});
     for (int i = 1; i < kBones; ++i)
-        j["bones"].push_back({{"name", "b" + std::to_string(i)}, {"parent", "b" + std::to_string((i - 1) / 2)},
-                              {"x", 10 + i % 7}, {"y", 5 - i % 3}, {"rotation", (i * 17) % 90}, {"length", 20}});
+        j["bones"].push_back({{"name", "b" + std::to_string(i)},
+                              {"parent", "b" + std::to_string((i - 1) / 2)},
+                              {"x", 10 + i % 7},
+                              {"y", 5 - i % 3},
+                              {"rotation", (i * 17) % 90},
+                              {"length", 20}});
     json attachments = json::object();
     for (int s = 0; s < kSlots; ++s) {
         std::string name = "s" + std::to_string(s);
@@ -46,7 +50,8 @@ json characterJson() {
             for (int v = 0; v < 8; ++v) {
                 float x = 20 * std::cos(v * 0.785f), y = 20 * std::sin(v * 0.785f);
                 if (s % 2) {  // weighted over its bone and the parent
-                    for (float f : {2.0f, static_cast<float>(bone), x, y, 0.6f, static_cast<float>((bone - 1) / 2), x + 10, y, 0.4f})
+                    for (float f : {2.0f, static_cast<float>(bone), x, y, 0.6f, static_cast<float>((bone - 1) / 2),
+                                    x + 10, y, 0.4f})
                         vertices.push_back(f);
                 } else {
                     vertices.push_back(x);
@@ -54,8 +59,8 @@ json characterJson() {
                 }
             }
             for (int t = 1; t < 7; ++t) triangles.insert(triangles.end(), {0, t, t + 1});
-            attachments[name][name] = {{"type", "mesh"}, {"path", "r" + std::to_string(s)}, {"uvs", uvs},
-                                       {"vertices", vertices}, {"triangles", triangles}, {"hull", 8}};
+            attachments[name][name] = {{"type", "mesh"},       {"path", "r" + std::to_string(s)}, {"uvs", uvs},
+                                       {"vertices", vertices}, {"triangles", triangles},          {"hull", 8}};
         } else {
             attachments[name][name] = {{"path", "r" + std::to_string(s)}, {"x", 5}, {"width", 30}, {"height", 20}};
         }
@@ -68,12 +73,12 @@ json characterJson() {
             std::string bone = "b" + std::to_string(b);
             json rotate = json::array();
             for (int k = 0; k < 5; ++k)
-                rotate.push_back({{"time", k * 0.25}, {"angle", (a + b + k * 13) % 40 - 20}, {"curve", 0.25},
-                                  {"c3", 0.75}});
+                rotate.push_back(
+                    {{"time", k * 0.25}, {"angle", (a + b + k * 13) % 40 - 20}, {"curve", 0.25}, {"c3", 0.75}});
             anim["bones"][bone]["rotate"] = rotate;
             if (b % 2 == 0)
-                anim["bones"][bone]["translate"] = json::array(
-                    {{{"time", 0}}, {{"time", 0.5}, {"x", b % 5}, {"y", a % 3}}, {{"time", 1}}});
+                anim["bones"][bone]["translate"] =
+                    json::array({{{"time", 0}}, {{"time", 0.5}, {"x", b % 5}, {"y", a % 3}}, {{"time", 1}}});
             if (b % 4 == 0)
                 anim["bones"][bone]["scale"] = json::array(
                     {{{"time", 0}}, {{"time", 0.5}, {"x", 1.1}, {"y", 0.9}, {"curve", "stepped"}}, {{"time", 1}}});
@@ -81,7 +86,8 @@ json characterJson() {
         for (int s = kMeshes; s < kMeshes + 5; ++s)
             anim["slots"]["s" + std::to_string(s)]["color"] =
                 json::array({{{"time", 0}, {"color", "ffffffff"}}, {{"time", 1}, {"color", "ff8080c0"}}});
-        anim["slots"]["s20"]["attachment"] = json::array({{{"time", 0.4}, {"name", nullptr}}, {{"time", 0.6}, {"name", "s20"}}});
+        anim["slots"]["s20"]["attachment"] =
+            json::array({{{"time", 0.4}, {"name", nullptr}}, {{"time", 0.6}, {"name", "s20"}}});
         for (int s = 0; s < 2; ++s) {
             int n = s % 2 ? 16 * 2 : 8 * 2;
             json v = json::array();
@@ -99,7 +105,8 @@ json characterJson() {
 std::string characterAtlas() {
     std::string atlas = "\ncharacter.png\nsize: 64,32\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
     for (int s = 0; s < kSlots; ++s)
-        atlas += "r" + std::to_string(s) + "\n  rotate: false\n  xy: 0, 0\n  size: 20, 30\n  orig: 20, 30\n"
+        atlas += "r" + std::to_string(s) +
+                 "\n  rotate: false\n  xy: 0, 0\n  size: 20, 30\n  orig: 20, 30\n"
                  "  offset: 0, 0\n  index: -1\n";
     return atlas;
 }

@@ -20,8 +20,8 @@ struct TrackEntry {
     // Queued: starts once the entry before it has played this long. Current: seconds still to
     // wait before it plays.
     float delay = 0;
-    float trackTime = 0;   // seconds played
-    float lastTime = -1;   // track time of the last pose, for events
+    float trackTime = 0;  // seconds played
+    float lastTime = -1;  // track time of the last pose, for events
     float mixDuration = 0, mixTime = 0;
     bool applied = false;  // has posed the skeleton at least once
 

@@ -1,5 +1,6 @@
 #include "spine/Atlas.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -29,7 +30,8 @@ bool parseNumbers(std::string_view value, float* out, size_t count) {
         std::string tmp(part);
         char* end = nullptr;
         out[n++] = std::strtof(tmp.c_str(), &end);
-        if (end != tmp.c_str() + tmp.size()) return false;
+        // Pixel values; anything past a million (or not a number) is damage, not a picture.
+        if (end != tmp.c_str() + tmp.size() || !(std::fabs(out[n - 1]) <= 1e6f)) return false;
         if (comma == std::string_view::npos) break;
         value = value.substr(comma + 1);
         if (n == count) return false;  // more values than the field takes
@@ -109,9 +111,12 @@ private:
         AtlasRegion& r = pending_->r;
         float n[4];
         if (key == "rotate") {
-            if (value == "true" || value == "90") r.rotate = true;
-            else if (value == "false" || value == "0") r.rotate = false;
-            else return false;
+            if (value == "true" || value == "90")
+                r.rotate = true;
+            else if (value == "false" || value == "0")
+                r.rotate = false;
+            else
+                return false;
         } else if (key == "xy") {
             if (!parseNumbers(value, n, 2)) return false;
             r.x = static_cast<int>(n[0]);

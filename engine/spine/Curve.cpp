@@ -25,17 +25,22 @@ void Curves::setBezier(size_t key, float cx1, float cy1, float cx2, float cy2) {
 float Curves::percent(size_t key, float fraction) const {
     fraction = std::clamp(fraction, 0.0f, 1.0f);
     switch (kind_[key]) {
-        case Kind::Linear: return fraction;
-        case Kind::Stepped: return 0;
-        case Kind::Bezier: break;
+        case Kind::Linear:
+            return fraction;
+        case Kind::Stepped:
+            return 0;
+        case Kind::Bezier:
+            break;
     }
     const float* p = &points_[key * 4];
     // x(t) rises monotonically with clamped control points, so bisection finds the t of the fraction.
     float lo = 0, hi = 1, t = fraction;
     for (int i = 0; i < 24; ++i) {
         float x = cubic(p[0], p[2], t);
-        if (x < fraction) lo = t;
-        else hi = t;
+        if (x < fraction)
+            lo = t;
+        else
+            hi = t;
         t = (lo + hi) / 2;
     }
     return cubic(p[1], p[3], t);

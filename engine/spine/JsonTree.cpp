@@ -20,7 +20,9 @@ public:
     bool null() { return add(JsonTree::Kind::Null); }
     bool boolean(bool v) { return add(JsonTree::Kind::Bool, v ? 1.0 : 0.0, true); }
     bool number_integer(json::number_integer_t v) { return add(JsonTree::Kind::Number, static_cast<double>(v), true); }
-    bool number_unsigned(json::number_unsigned_t v) { return add(JsonTree::Kind::Number, static_cast<double>(v), true); }
+    bool number_unsigned(json::number_unsigned_t v) {
+        return add(JsonTree::Kind::Number, static_cast<double>(v), true);
+    }
     bool number_float(json::number_float_t v, const json::string_t&) { return add(JsonTree::Kind::Number, v, false); }
     bool string(json::string_t& s) {
         add(JsonTree::Kind::String);
@@ -65,8 +67,10 @@ private:
                 n.key = keyAt_;
                 n.keyLength = keyLength_;
             }
-            if (parent.last == JsonTree::kNone) p.first = index;
-            else tree_.nodes_[parent.last].next = index;
+            if (parent.last == JsonTree::kNone)
+                p.first = index;
+            else
+                tree_.nodes_[parent.last].next = index;
             parent.last = index;
             ++p.count;
         }

@@ -27,7 +27,6 @@ private:
     };
 
 public:
-
     // A value in the tree, or Missing for a key that is not there (which reads as null).
     class Ref {
     public:
@@ -44,7 +43,9 @@ public:
 
         double number() const { return isNumber() ? node().number : 0.0; }
         bool boolean() const { return isBool() && node().number != 0; }
-        std::string_view string() const { return isString() ? tree_->text(node().text, node().length) : std::string_view(); }
+        std::string_view string() const {
+            return isString() ? tree_->text(node().text, node().length) : std::string_view();
+        }
         // The member name of a value inside an object.
         std::string_view key() const { return tree_ ? tree_->text(node().key, node().keyLength) : std::string_view(); }
 

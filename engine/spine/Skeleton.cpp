@@ -33,7 +33,8 @@ void Bone::updateWorldTransform() {
         // The part of the parent's linear map this bone takes on, as m = [[ma, mb], [mc, md]].
         float ma = p.a, mb = p.b, mc = p.c, md = p.d;
         switch (data->transformMode) {
-            case TransformMode::Normal: break;
+            case TransformMode::Normal:
+                break;
             case TransformMode::OnlyTranslation:
                 ma = 1, mb = 0, mc = 0, md = 1;
                 break;
@@ -87,7 +88,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         for (const auto& skin : data_->skins) {
             if (i >= skin->slotCount()) continue;
             for (const auto& [name, att] : skin->ofSlot(static_cast<int>(i)))
-                if (auto* va = dynamic_cast<const VertexAttachment*>(att.get())) most = std::max(most, va->deformLength());
+                if (auto* va = dynamic_cast<const VertexAttachment*>(att.get()))
+                    most = std::max(most, va->deformLength());
         }
         slot.deform.reserve(most);
     }
@@ -183,11 +185,13 @@ void Skeleton::resetProperty(uint32_t property, float alpha) {
             break;
         case Property::Scale:
             if (Bone* b = bone())
-                b->scaleX = lerp(b->scaleX, b->data->scaleX, alpha), b->scaleY = lerp(b->scaleY, b->data->scaleY, alpha);
+                b->scaleX = lerp(b->scaleX, b->data->scaleX, alpha),
+                b->scaleY = lerp(b->scaleY, b->data->scaleY, alpha);
             break;
         case Property::Shear:
             if (Bone* b = bone())
-                b->shearX = lerp(b->shearX, b->data->shearX, alpha), b->shearY = lerp(b->shearY, b->data->shearY, alpha);
+                b->shearX = lerp(b->shearX, b->data->shearX, alpha),
+                b->shearY = lerp(b->shearY, b->data->shearY, alpha);
             break;
         case Property::Color:
             if (Slot* s = slot()) {
@@ -216,7 +220,8 @@ void Skeleton::resetProperty(uint32_t property, float alpha) {
             if (alpha >= 1)
                 for (size_t i = 0; i < slots_.size(); ++i) drawOrder_[i] = &slots_[i];
             break;
-        case Property::Event: break;
+        case Property::Event:
+            break;
     }
 }
 

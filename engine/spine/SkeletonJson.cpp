@@ -1,6 +1,7 @@
 #include "spine/SkeletonJson.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
@@ -39,7 +40,9 @@ float number(J j, const char* key, float fallback) {
 
 int integer(J j, const char* key, int fallback) {
     J v = member(j, key, JsonTree::Kind::Number, "a number");
-    return v.isNumber() ? static_cast<int>(v.number()) : fallback;
+    if (!v.isNumber()) return fallback;
+    if (!(std::fabs(v.number()) <= 1e9)) throw BadData(std::string("\"") + key + "\" is out of range");
+    return static_cast<int>(v.number());
 }
 
 bool boolean(J j, const char* key, bool fallback) {
@@ -113,11 +116,16 @@ const std::pair<const char*, SlotBlend> kBlendModes[] = {
 
 // Older exports and their current names.
 const std::pair<const char*, AttachmentType> kAttachmentTypes[] = {
-    {"region", AttachmentType::Region},         {"regionsequence", AttachmentType::Region},
-    {"mesh", AttachmentType::Mesh},             {"skinnedmesh", AttachmentType::Mesh},
-    {"weightedmesh", AttachmentType::Mesh},     {"linkedmesh", AttachmentType::Mesh},
-    {"boundingbox", AttachmentType::BoundingBox}, {"path", AttachmentType::Path},
-    {"point", AttachmentType::Point},           {"clipping", AttachmentType::Clipping},
+    {"region", AttachmentType::Region},
+    {"regionsequence", AttachmentType::Region},
+    {"mesh", AttachmentType::Mesh},
+    {"skinnedmesh", AttachmentType::Mesh},
+    {"weightedmesh", AttachmentType::Mesh},
+    {"linkedmesh", AttachmentType::Mesh},
+    {"boundingbox", AttachmentType::BoundingBox},
+    {"path", AttachmentType::Path},
+    {"point", AttachmentType::Point},
+    {"clipping", AttachmentType::Clipping},
 };
 
 class JsonReader {
@@ -185,7 +193,9 @@ private:
             std::string parent = text(b, "parent");
             if (!parent.empty()) {
                 bd.parent = boneIndex(parent);
-                if (bd.parent < 0) throw BadData("bone " + inQuotes(bd.name) + ": parent " + inQuotes(parent) + " is not defined before it");
+                if (bd.parent < 0)
+                    throw BadData("bone " + inQuotes(bd.name) + ": parent " + inQuotes(parent) +
+                                  " is not defined before it");
             }
             bd.length = number(b, "length", 0) * scale_;
             bd.x = number(b, "x", 0) * scale_;
@@ -299,16 +309,19 @@ private:
     }
 
     void readSkin(const std::string& name, J slots) {
-        if (!slots.isMissingOrNull() && !slots.isObject()) throw BadData("skin " + inQuotes(name) + " is not an object");
+        if (!slots.isMissingOrNull() && !slots.isObject())
+            throw BadData("skin " + inQuotes(name) + " is not an object");
         auto skin = std::make_unique<Skin>(name, data_->slots.size());
         for (J attachments : slots) {
             std::string slotName(attachments.key());
             int slot = slotIndex(slotName);
             if (slot < 0) {
-                warnOnce("skin " + inQuotes(name) + " names an unknown slot " + inQuotes(slotName) + "; its attachments are left out");
+                warnOnce("skin " + inQuotes(name) + " names an unknown slot " + inQuotes(slotName) +
+                         "; its attachments are left out");
                 continue;
             }
-            if (!attachments.isObject()) throw BadData("skin " + inQuotes(name) + " slot " + inQuotes(slotName) + " is not an object");
+            if (!attachments.isObject())
+                throw BadData("skin " + inQuotes(name) + " slot " + inQuotes(slotName) + " is not an object");
             for (J a : attachments) {
                 std::string attName(a.key());
                 if (!a.isObject()) throw BadData("attachment " + inQuotes(attName) + " is not an object");
@@ -326,7 +339,8 @@ private:
         const AtlasRegion* r = atlas_ ? atlas_->findRegion(path) : nullptr;
         // An atlas that failed to load has said so already; one line per missing region otherwise.
         if (!r && atlas_ && atlas_->ok())
-            warnOnce("atlas " + inQuotes(atlas_->file()) + " has no region " + inQuotes(path) + "; that attachment is not drawn");
+            warnOnce("atlas " + inQuotes(atlas_->file()) + " has no region " + inQuotes(path) +
+                     "; that attachment is not drawn");
         return r;
     }
 
@@ -373,13 +387,15 @@ private:
                     return finish(std::move(m), key, type);
                 }
                 m->regionUVs = floats(array(a, "uvs"), "uvs");
-                if (m->regionUVs.empty() || m->regionUVs.size() % 2) throw BadData("mesh uvs are missing or odd in number");
+                if (m->regionUVs.empty() || m->regionUVs.size() % 2)
+                    throw BadData("mesh uvs are missing or odd in number");
                 m->vertexCount = static_cast<int>(m->regionUVs.size() / 2);
                 readVertices(*m, array(a, "vertices"), m->regionUVs.size());
+                if (m->vertexCount > 65536) throw BadData("mesh has more vertices than 16-bit indices reach");
                 for (J t : array(a, "triangles")) {
-                    if (!t.isInteger() || static_cast<int>(t.number()) < 0 || static_cast<int>(t.number()) >= m->vertexCount)
+                    if (!t.isInteger() || t.number() < 0 || t.number() >= m->vertexCount)
                         throw BadData("mesh triangle index out of range");
-                    m->triangles.push_back(static_cast<uint16_t>(static_cast<int>(t.number())));
+                    m->triangles.push_back(static_cast<uint16_t>(t.number()));
                 }
                 if (m->triangles.size() % 3) throw BadData("mesh triangle list is not in threes");
                 m->hullLength = integer(a, "hull", 0) * 2;
@@ -406,7 +422,8 @@ private:
         return nullptr;
     }
 
-    static std::unique_ptr<Attachment> finish(std::unique_ptr<Attachment> a, const std::string& key, AttachmentType type) {
+    static std::unique_ptr<Attachment> finish(std::unique_ptr<Attachment> a, const std::string& key,
+                                              AttachmentType type) {
         a->name = key;
         a->type = type;
         return a;
@@ -424,10 +441,15 @@ private:
         int boneCount = static_cast<int>(data_->bones.size());
         for (int vertex = 0; vertex < v.vertexCount; ++vertex) {
             if (i >= raw.size()) throw BadData("weighted vertices end early");
-            int n = static_cast<int>(raw[i++]);
-            if (n <= 0 || i + static_cast<size_t>(n) * 4 > raw.size()) throw BadData("weighted vertices end early");
+            float count = raw[i++];
+            if (!(count >= 1 && count <= static_cast<float>(raw.size())) ||
+                i + static_cast<size_t>(count) * 4 > raw.size())
+                throw BadData("weighted vertices end early");
+            int n = static_cast<int>(count);
             v.bones.push_back(n);
             for (int k = 0; k < n; ++k) {
+                if (!(raw[i] >= 0 && raw[i] < static_cast<float>(boneCount)))
+                    throw BadData("weighted vertex names bone " + std::to_string(raw[i]));
                 int bone = static_cast<int>(raw[i]);
                 if (bone < 0 || bone >= boneCount) throw BadData("weighted vertex names bone " + std::to_string(bone));
                 v.bones.push_back(bone);
@@ -446,7 +468,8 @@ private:
             if (!skin) skin = data_->defaultSkin;
             const Attachment* parent = skin ? skin->find(link.slot, link.parent) : nullptr;
             if (!parent || parent->type != AttachmentType::Mesh) {
-                warnOnce("linked mesh " + inQuotes(link.mesh->name) + ": parent mesh " + inQuotes(link.parent) + " not found; not drawn");
+                warnOnce("linked mesh " + inQuotes(link.mesh->name) + ": parent mesh " + inQuotes(link.parent) +
+                         " not found; not drawn");
                 continue;
             }
             auto* p = static_cast<const MeshAttachment*>(parent);
@@ -509,9 +532,12 @@ private:
         J curve = key.find("curve");
         if (curve.isMissingOrNull()) return;
         if (curve.isString()) {
-            if (curve.string() == "stepped") curves.setStepped(k);
-            else if (curve.string() == "linear") curves.setLinear(k);
-            else throw BadData("unknown curve " + inQuotes(curve.string()));
+            if (curve.string() == "stepped")
+                curves.setStepped(k);
+            else if (curve.string() == "linear")
+                curves.setLinear(k);
+            else
+                throw BadData("unknown curve " + inQuotes(curve.string()));
         } else if (curve.isArray()) {
             std::vector<float> c = floats(curve, "curve");
             if (c.size() != 4) throw BadData("a bezier curve needs four numbers");
@@ -561,7 +587,8 @@ private:
                 }
                 auto t = std::make_unique<BoneXYTimeline>(xy->kind, bone, keys.size());
                 keyTimes(keys, *t, [&](size_t k, float time, J key) {
-                    t->setKey(k, time, number(key, "x", xy->neutral) * xy->scale, number(key, "y", xy->neutral) * xy->scale);
+                    t->setKey(k, time, number(key, "x", xy->neutral) * xy->scale,
+                              number(key, "y", xy->neutral) * xy->scale);
                 });
                 out.push_back(std::move(t));
             }
@@ -592,9 +619,8 @@ private:
                     // The dark half of a two-colour key has no use in this renderer.
                     const char* field = type == "color" ? "color" : "light";
                     auto t = std::make_unique<ColorTimeline>(slot, keys.size());
-                    keyTimes(keys, *t, [&](size_t k, float time, J key) {
-                        t->setKey(k, time, color(key, field, Color4F{}));
-                    });
+                    keyTimes(keys, *t,
+                             [&](size_t k, float time, J key) { t->setKey(k, time, color(key, field, Color4F{})); });
                     out.push_back(std::move(t));
                 } else {
                     warnOnce("slot timeline " + inQuotes(type) + " is not applied");
@@ -627,7 +653,8 @@ private:
                         if (!given.empty()) {
                             size_t offset = static_cast<size_t>(std::max(0, integer(key, "offset", 0)));
                             std::vector<float> f = floats(given, "vertices");
-                            if (offset + f.size() > n) throw BadData("deform key of " + inQuotes(attName) + " has too many vertices");
+                            if (offset + f.size() > n)
+                                throw BadData("deform key of " + inQuotes(attName) + " has too many vertices");
                             for (size_t i = 0; i < f.size(); ++i) v[offset + i] = f[i] * scale_;
                         }
                         // Keys of a mesh on one bone are offsets from its setup shape; hold them as positions.
@@ -669,8 +696,9 @@ private:
             for (const auto& [slot, offset] : moves) {
                 if (slot < original) throw BadData("draw order moves a slot twice");
                 while (original != slot) unchanged.push_back(original++);
-                int to = original + offset;
-                if (to < 0 || to >= n || order[static_cast<size_t>(to)] != -1) throw BadData("draw order offset out of range");
+                int64_t to = static_cast<int64_t>(original) + offset;
+                if (to < 0 || to >= n || order[static_cast<size_t>(to)] != -1)
+                    throw BadData("draw order offset out of range");
                 order[static_cast<size_t>(to)] = original++;
             }
             while (original < n) unchanged.push_back(original++);

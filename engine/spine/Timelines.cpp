@@ -31,9 +31,12 @@ const XYChannel& channelOf(Property kind) {
     static const XYChannel scale{&BoneData::scaleX, &BoneData::scaleY, &Bone::scaleX, &Bone::scaleY, true};
     static const XYChannel shear{&BoneData::shearX, &BoneData::shearY, &Bone::shearX, &Bone::shearY, false};
     switch (kind) {
-        case Property::Scale: return scale;
-        case Property::Shear: return shear;
-        default: return translate;
+        case Property::Scale:
+            return scale;
+        case Property::Shear:
+            return shear;
+        default:
+            return translate;
     }
 }
 
@@ -57,8 +60,10 @@ void RotateTimeline::apply(Skeleton& skeleton, float, float time, float alpha, c
     // Between keys the bone turns the short way round.
     if (i + 1 < angles_.size()) r += wrapDegrees(angles_[i + 1] - angles_[i]) * progress(k, time);
     float target = bone.data->rotation + r;
-    if (alpha >= 1) bone.rotation = target;
-    else bone.rotation += wrapDegrees(target - bone.rotation) * alpha;
+    if (alpha >= 1)
+        bone.rotation = target;
+    else
+        bone.rotation += wrapDegrees(target - bone.rotation) * alpha;
 }
 
 void BoneXYTimeline::apply(Skeleton& skeleton, float, float time, float alpha, const EventSink*) const {
@@ -115,8 +120,10 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, float alpha, c
     size_t n = va->deformLength();
     if (slot.deform.size() != n) {
         // Start from the undeformed shape; the capacity was reserved with the skeleton.
-        if (va->weighted()) slot.deform.assign(n, 0.0f);
-        else slot.deform.assign(va->vertices.begin(), va->vertices.end());
+        if (va->weighted())
+            slot.deform.assign(n, 0.0f);
+        else
+            slot.deform.assign(va->vertices.begin(), va->vertices.end());
     }
     auto i = static_cast<size_t>(k);
     const std::vector<float>& from = keys_[i];

@@ -37,7 +37,8 @@ protected:
     }
 
     // A puppet in the running scene, advancing with the frames.
-    vellum::SkeletonAnimation* puppet(const std::string& json = "puppet.json", const std::string& atlas = "puppet.atlas") {
+    vellum::SkeletonAnimation* puppet(const std::string& json = "puppet.json",
+                                      const std::string& atlas = "puppet.atlas") {
         auto* s = vellum::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
         if (s) scene->addChild(s);
         return s;

@@ -1,6 +1,6 @@
 // The text atlas: pages, regions and their packing, and damaged files.
-#include "SpineTest.h"
 #include "spine/Atlas.h"
+#include "SpineTest.h"
 
 using namespace vellum;
 

@@ -19,8 +19,8 @@ std::string asOlderExport(const std::string& text) {
             for (auto& [type, keys] : timelines.items())
                 for (auto& key : keys)
                     if (key.contains("curve") && key["curve"].is_number()) {
-                        key["curve"] = json::array({key["curve"], key.value("c2", 0.0), key.value("c3", 1.0),
-                                                    key.value("c4", 1.0)});
+                        key["curve"] = json::array(
+                            {key["curve"], key.value("c2", 0.0), key.value("c3", 1.0), key.value("c4", 1.0)});
                         key.erase("c2");
                         key.erase("c3");
                         key.erase("c4");

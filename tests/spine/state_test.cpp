@@ -152,10 +152,18 @@ TEST_F(SpineTest, EveryCallWritesAnAnimEvent) {
         return f;
     };
     using nlohmann::json;
-    EXPECT_EQ(fields(anim[0]), (json{{"skeleton", "puppet.json"}, {"op", "set"}, {"track", 1}, {"name", "idle"},
-                                     {"loop", true}, {"delay", 0.0}}));
-    EXPECT_EQ(fields(anim[1]), (json{{"skeleton", "puppet.json"}, {"op", "add"}, {"track", 1}, {"name", "wave"},
-                                     {"loop", false}, {"delay", 0.5}}));
+    EXPECT_EQ(fields(anim[0]), (json{{"skeleton", "puppet.json"},
+                                     {"op", "set"},
+                                     {"track", 1},
+                                     {"name", "idle"},
+                                     {"loop", true},
+                                     {"delay", 0.0}}));
+    EXPECT_EQ(fields(anim[1]), (json{{"skeleton", "puppet.json"},
+                                     {"op", "add"},
+                                     {"track", 1},
+                                     {"name", "wave"},
+                                     {"loop", false},
+                                     {"delay", 0.5}}));
     EXPECT_EQ(fields(anim[2])["name"], "dance");
     EXPECT_EQ(fields(anim[3]), (json{{"skeleton", "puppet.json"}, {"op", "clear"}, {"track", 1}}));
     EXPECT_EQ(fields(anim[4]), (json{{"skeleton", "puppet.json"}, {"op", "clear"}, {"track", -1}}));

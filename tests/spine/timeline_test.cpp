@@ -51,9 +51,9 @@ TEST_F(SpineTest, WavePoseAtHalfTime) {
 
     skel::Bone* arm = p->findBone("arm");
     EXPECT_NEAR(arm->rotation, 30 + 0.125f * 80, kEps);  // bezier key: 1/8 of the turn at half time
-    EXPECT_NEAR(arm->x, 55, kEps);                        // translate keys add half of (10, 20)
+    EXPECT_NEAR(arm->x, 55, kEps);                       // translate keys add half of (10, 20)
     EXPECT_NEAR(arm->y, -10, kEps);
-    EXPECT_FLOAT_EQ(p->findBone("head")->scaleX, 1);      // stepped: holds until the key at 0.6
+    EXPECT_FLOAT_EQ(p->findBone("head")->scaleX, 1);  // stepped: holds until the key at 0.6
     EXPECT_NEAR(p->findSlot("dirt")->color.a, 0.5f, kEps);
     EXPECT_EQ(p->findSlot("glow")->attachment, nullptr);  // hidden by the key at 0.5
 
