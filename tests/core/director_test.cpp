@@ -58,6 +58,7 @@ TEST_F(DirectorTest, FadeTransitionRunsBothScenesWithDispatchOffThenHandsOver) {
     TitleLayer* title = nullptr;
     director()->replaceScene(sceneWith(title));
     frames(1);
+    RefPtr<TitleLayer> keepTitle(title);  // outlives its scene, to be asked afterwards
     int outgoingTicks = 0;
     title->schedule([&](float) { ++outgoingTicks; }, "tick", 0);
 

@@ -121,8 +121,8 @@ TEST_F(ToolkitTest, OfSeveralCelebrationRequestsOnlyTheLastPlays) {
 TEST_F(ToolkitTest, RoundTransitionShrinksSwapsAndGrowsWithTouchesOff) {
     auto* next = Scene::create();
     next->addChild(Layer::create());
-    auto* t = TransitionRoundFade::create(1.0f, next);
-    Director::getInstance()->replaceScene(t);
+    RefPtr<TransitionRoundFade> t(TransitionRoundFade::create(1.0f, next));
+    Director::getInstance()->replaceScene(t.get());
     step(1.0 / 60);
     auto* picture = t->getChildByTag(TransitionRoundFade::kPictureTag);
     ASSERT_NE(picture, nullptr);
