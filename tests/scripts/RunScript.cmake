@@ -1,7 +1,13 @@
 # Runs one script through the headless game and checks its log: cmake -DGAME=.. -DCHECK=.. -DSCRIPT=..
 # -DLOG=.. -DSTORE=.. -P RunScript.cmake
 file(REMOVE ${LOG} ${STORE})
-execute_process(COMMAND ${GAME} --headless --script ${SCRIPT} --log ${LOG} --store ${STORE}
+# A script that takes screenshots is drawn off-screen; each must come out as a PNG.
+file(STRINGS ${SCRIPT} shots REGEX "^screenshot ")
+set(render)
+if(shots)
+  set(render --render)
+endif()
+execute_process(COMMAND ${GAME} --headless ${render} --script ${SCRIPT} --log ${LOG} --store ${STORE}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
@@ -14,3 +20,14 @@ execute_process(COMMAND ${CHECK} ${SCRIPT} ${LOG} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "expectations not met")
 endif()
+foreach(line ${shots})
+  string(REGEX REPLACE "^screenshot +" "" shot "${line}")
+  string(STRIP "${shot}" shot)
+  if(NOT EXISTS ${shot})
+    message(FATAL_ERROR "the screenshot ${shot} was not written")
+  endif()
+  file(READ ${shot} magic LIMIT 8 HEX)
+  if(NOT magic STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${shot} is not a PNG")
+  endif()
+endforeach()
