@@ -58,7 +58,8 @@ void getMoreAppExtras(const std::vector<int>& figures) {
 void ScaleMyView(const std::optional<std::string>& text) {
     // The integer the text begins with, as the C library reads it; 0 if none (or no text at all).
     long figure = text ? std::strtol(text->c_str(), nullptr, 10) : 0;
-    ScalePixels = static_cast<float>(figure + 1);
+    // Added as a float: a figure at the top of the range must not overflow.
+    ScalePixels = static_cast<float>(figure) + 1.0f;
     IsScaleWithAnimation = true;
     if (vellum::Director::getInstance()->getRunningScene())
         demoClass::ScaleMyView_Global();

@@ -50,6 +50,7 @@ TEST_F(BridgeTest, ScaleMyViewSqueezesTheRunningSceneTo85PercentWhenTheFigureDif
         {"50 still gives 0.85", {"50"}, 0.85f, 51},
         {"not a number", {"abc"}, 0.85f, 1},
         {"no text at all", {nullptr}, 0.85f, 1},
+        {"a figure past the largest number", {"99999999999999999999"}, 0.85f, 9.223372e18f},
     };
     launch();
     frames(1);
