@@ -153,8 +153,8 @@ bool phase1_buildView::init() {
         return item;
     };
     Menu* arrowMenu = nullptr;
-    previewPrevButton = addButton(choicePopup, "phase1_Preview.png", [this] { Pre(); }, {210, 384}, 0, arrowMenu);
     previewNextButton = addButton(choicePopup, "phase1_Next.png", [this] { Next(); }, {810, 384}, 0, arrowMenu);
+    previewPrevButton = addButton(choicePopup, "phase1_Preview.png", [this] { Pre(); }, {210, 384}, 0, arrowMenu);
     previewPrevButton->setOpacity(kDimmed);
     nextStepButton = addButton(this, "phase1_Next_Buttons.png", [this] { Nxt(); }, phase1::kOffScreen, 10, nextStepMenu);
     replayButton = addButton(this, "phase1_Replay-Button.png", [this] { Reset(); }, phase1::kOffScreen, 10, replayMenu);
