@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "GameTest.h"
@@ -6,6 +7,7 @@
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 #include "screens/SettingPanel.h"
+#include "toolkit/HintAnimation.h"
 #include "spine/SkeletonAnimation.h"
 
 using namespace vellum;
@@ -103,7 +105,9 @@ TEST_F(Phase1Test, BuildTapsShowTheShapesHopAndMoveTheRingAsEachHouseSays) {
             EXPECT_NEAR(p->builder->getPositionY() - builderBefore.y, row.hops ? 2 : 0, 1e-3);
             seconds(1.05);
             EXPECT_EQ(appreciations(), linesBefore + (row.appreciation > 0 ? 1 : 0));
-            if (row.next) EXPECT_EQ(p->tapTarget->getPosition(), *row.next);
+            if (row.next) {
+                EXPECT_EQ(p->tapTarget->getPosition(), *row.next);
+            }
         }
         EXPECT_EQ(p->buildStep, 6);
         EXPECT_EQ(p->tapTarget->getPosition(), Vec2(100000, 100000));
@@ -188,6 +192,95 @@ TEST_F(Phase1Test, PaintingShowsEveryPartOfTheColourAndReplayStartsOver) {
             EXPECT_TRUE((c.house == 1 ? p->houseOneShapes[n] : p->houseTwoShapes[n])->isVisible());
         EXPECT_FALSE((c.house == 1 ? p->houseOneParts[c.colour][1] : p->houseTwoParts[c.colour][1])->isVisible());
         EXPECT_EQ(p->builder->getPosition(), Vec2(150, 140));
+        Director::getInstance()->reset();
+        events->clear();
+    }
+}
+
+namespace {
+struct PaintRow {
+    std::vector<int> parts;         // shown a second after the tap
+    std::vector<int> shapesHidden;  // hidden a second after the tap
+    bool hops;
+    bool appreciation;
+    std::optional<Vec2> next;  // none: the painting is done
+    bool ringSoon;             // the next ring shows after 0.1 s instead of 2 s
+};
+struct PaintRows {
+    int house, colour;
+    std::vector<PaintRow> rows;
+};
+}  // namespace
+
+TEST_F(Phase1Test, EachPaintingTapShowsItsPartsHidesItsShapesAndMovesTheRingAsTheColourSays) {
+    const std::vector<PaintRows> cases = {
+        {1, 1,
+         {{{1}, {1}, false, false, Vec2{476, 431}, false},
+          {{2}, {2}, false, true, Vec2{320, 402}, false},
+          {{3}, {4}, false, false, Vec2{542, 414}, false},
+          {{4}, {3}, true, true, Vec2{468, 695}, false},
+          {{5, 6, 8, 7}, {5}, true, false, std::nullopt, false}}},
+        {1, 3,
+         {{{1}, {1}, false, false, Vec2{476, 431}, false},
+          {{2}, {2}, false, true, Vec2{320, 402}, false},
+          {{3}, {4}, false, false, Vec2{603, 457}, false},
+          {{4}, {4, 3}, true, true, Vec2{468, 695}, false},
+          {{5, 6, 8, 7}, {5}, true, false, std::nullopt, false}}},
+        {2, 1,
+         {{{1}, {1}, false, true, Vec2{705, 496}, false},
+          {{2}, {2}, true, false, Vec2{603, 457}, false},
+          {{3, 5}, {6, 4}, true, true, Vec2{476, 431}, false},
+          {{4}, {4, 3}, false, false, Vec2{329, 610}, false},
+          {{8}, {}, false, true, Vec2{352, 650}, true},
+          {{6, 7, 9}, {5}, false, false, std::nullopt, false}}},
+        {2, 3,
+         {{{1}, {1}, true, true, Vec2{705, 496}, false},
+          {{2}, {2}, true, false, Vec2{603, 457}, false},
+          {{3, 5}, {6, 4}, true, true, Vec2{476, 431}, false},
+          {{4}, {4, 3}, false, false, Vec2{329, 610}, false},
+          {{8}, {}, false, true, Vec2{352, 650}, true},
+          {{6, 7, 9}, {5}, false, false, std::nullopt, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.house * 10 + c.colour);
+        phase1_buildView* p = openWithHouse(c.house);
+        build(p);
+        seconds(3.5);  // the colour panel slides in
+        auto& swatches = c.house == 1 ? p->houseOneSwatches : p->houseTwoSwatches;
+        tapAt(p->colourPanel->convertToWorldSpace(swatches[static_cast<size_t>(c.colour - 1)]->getPosition()));
+        seconds(0.2);
+        ASSERT_EQ(p->buildStep, 7);
+        int shapeCount = c.house == 1 ? 5 : 6, partCount = c.house == 1 ? 8 : 9;
+        auto shape = [&](int n) { return c.house == 1 ? p->houseOneShapes[n] : p->houseTwoShapes[n]; };
+        auto part = [&](int n) {
+            return c.house == 1 ? p->houseOneParts[c.colour][n] : p->houseTwoParts[c.colour][n];
+        };
+        std::set<int> partsShown, shapesHidden;
+        Vec2 place{579, 209};
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const PaintRow& row = c.rows[i];
+            SCOPED_TRACE(i + 1);
+            float builderY = p->builder->getPositionY();
+            size_t lines = appreciations();
+            tapAt(place);
+            seconds(1.05);
+            partsShown.insert(row.parts.begin(), row.parts.end());
+            shapesHidden.insert(row.shapesHidden.begin(), row.shapesHidden.end());
+            for (int n = 1; n <= partCount; ++n) EXPECT_EQ(part(n)->isVisible(), partsShown.count(n) == 1) << "part " << n;
+            for (int n = 1; n <= shapeCount; ++n)
+                EXPECT_EQ(shape(n)->isVisible(), shapesHidden.count(n) == 0) << "shape " << n;
+            EXPECT_NEAR(p->builder->getPositionY() - builderY, row.hops ? 2 : 0, 1e-3);
+            EXPECT_EQ(phase1_hint->getRing()->getOpacity(), row.ringSoon ? 255 : 0);
+            seconds(1.0);
+            EXPECT_EQ(appreciations(), lines + (row.appreciation ? 1 : 0));
+            if (!row.next) break;
+            EXPECT_EQ(p->tapTarget->getPosition(), *row.next);
+            EXPECT_EQ(phase1_hint->getRing()->getPosition(), *row.next);
+            EXPECT_EQ(phase1_hint->getRing()->getOpacity(), 255);
+            place = *row.next;
+        }
+        EXPECT_EQ(p->buildStep, 8);
+        EXPECT_EQ(p->tapTarget->getPosition(), Vec2(100000, 100000));
         Director::getInstance()->reset();
         events->clear();
     }
