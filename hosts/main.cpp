@@ -3,6 +3,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/AppMain.h"
 #include "app/GameApp.h"
 #include "app/GameConfig.h"
 #include "app/HostInbound.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     if (!options.store.empty()) vellum::SettingsStore::instance().setPath(options.store);
     host::registerWithSimulator();
 
-    GameApp app;
+    GameApp& app = applicationMain();
     if (!options.headless) return desktop::runDesktop(app, options);
     vellum::HeadlessHooks hooks;
     if (options.render) hooks = desktop::offscreenRenderHooks();

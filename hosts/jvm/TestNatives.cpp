@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppMain.h"
 #include "app/GameApp.h"
 #include "app/Globals.h"
 #include "app/HostChannel.h"
@@ -17,7 +18,6 @@
 #include "sim/Simulator.h"
 
 namespace {
-std::unique_ptr<GameApp> g_app;
 std::unique_ptr<vellum::Simulator> g_sim;
 std::vector<std::string> g_scenes;
 
@@ -47,8 +47,7 @@ JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_bootForTest(JNIE
     vellum::Events::instance().addSink([](const nlohmann::json& r) {
         if (r["ev"] == "scene") g_scenes.push_back(r["name"].get<std::string>());
     });
-    g_app = std::make_unique<GameApp>();
-    g_sim = std::make_unique<vellum::Simulator>(*g_app);
+    g_sim = std::make_unique<vellum::Simulator>(applicationMain());
     g_sim->launch();
 }
 
