@@ -1,7 +1,5 @@
 #include "screens/Level_Screen1.h"
 
-#include <cstdio>
-
 #include "actions/Actions.h"
 #include "app/Globals.h"
 #include "app/demoClass.h"
@@ -16,6 +14,7 @@
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/Busy.h"
 #include "toolkit/Layout.h"
+#include "toolkit/Nodes.h"
 #include "toolkit/Sound.h"
 #include "toolkit/TransitionRoundFade.h"
 
@@ -58,31 +57,20 @@ bool Level_Screen1::init() {
     scheduleOnce(&Level_Screen1::adShow, 2.0f);
     sound::playMusic("level  screen music.mp3", true);
 
-    background = Sprite::create("Level_bg.png");
-    background->setPosition(512, 384);
-    addChild(background, 0);
+    background = addSprite(this, "Level_bg.png", {512, 384});
     auto* sky = ParticleSystem::create("SkyParticle.plist");
     sky->setPosition(512, 384);
     addChild(sky, 0);
     girlShadow = createSprite(this, "MS_Char_shadow.png", {518, 95});
-    girl = SkeletonAnimation::createWithJsonFile("Girl_1.json", "Girl_1.atlas", 1.0f);
-    girl->setPosition(520, 80);
-    girl->setScale(0.7f);
+    girl = addSkeleton(this, "Girl_1", {520, 80}, 0.7f, 0.7f);
     girl->setAnimation(1, "Ideal_Normal", false);
-    addChild(girl, 0);
     for (int n = 1; n <= 5; ++n) {
-        char file[32];
-        std::snprintf(file, sizeof file, "Level_%d.png", n);
-        auto* b = Sprite::create(file);
-        b->setPosition(kLevelButtons[n].start);
-        addChild(b, 0);
+        auto* b = addSprite(this, fileName("Level_%d.png", n), kLevelButtons[n].start);
         b->runAction(Sequence::create(DelayTime::create(1.0f), MoveTo::create(0, kLevelButtons[n].final)));
         levelButtons[static_cast<size_t>(n)] = b;
     }
-    backButton = Sprite::create("back.png");
-    backButton->setPosition(-60, 700);
+    backButton = addSprite(this, "back.png", {-60, 700});
     backButton->setScaleX(0.8f);
-    addChild(backButton, 0);
     backButton->runAction(
         Sequence::create(DelayTime::create(1.5f), EaseBounceOut::create(MoveTo::create(1.0f, {60, 700}))));
     burst = ParticleSystem::create("Tool_Completion_Particle.plist");
@@ -93,18 +81,12 @@ bool Level_Screen1::init() {
     backButton->runAction(RepeatForever::create(
         Sequence::create(RotateBy::create(1, 10), RotateBy::create(2, -20), RotateBy::create(1, 10))));
 
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    keyListener = EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this, [this](KeyCode k) { onKeyReleased(k, nullptr); });
     scheduleOnce(&Level_Screen1::EnableKeyBack, 2.0f);
 
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(
+        this, [this](Touch* t) { return onTouchBegan(t, nullptr); }, [this](Touch* t) { onTouchMoved(t, nullptr); },
+        [this](Touch* t) { onTouchEnded(t, nullptr); });
 
     if (isIphone5) backButton->setScaleX(0.8f);
     return true;

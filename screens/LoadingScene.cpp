@@ -1,7 +1,5 @@
 #include "screens/LoadingScene.h"
 
-#include <cstdio>
-
 #include "actions/Actions.h"
 #include "app/Globals.h"
 #include "app/demoClass.h"
@@ -12,6 +10,7 @@
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "screens/Level_Screen1.h"
+#include "toolkit/Nodes.h"
 
 using namespace vellum;
 
@@ -47,20 +46,13 @@ bool LoadingScene::init() {
     demoClass::ZentPromotion_ShowHomeScreenPopup(false);
     demoClass::ZentPromotion_HideMoreButton();
 
-    auto place = [this](const char* file, Vec2 at) {
-        auto* s = Sprite::create(file);
-        s->setPosition(at);
-        addChild(s, 0);
-        return s;
-    };
+    auto place = [this](const std::string& file, Vec2 at) { return addSprite(this, file, at); };
     background = place("Loading_BG.png", {512, 384});
     remote = place("Loading_Remote.png", {516, 594});
     shadow = place("Loading_Shadow.png", {513, 366});
     for (int i = 0; i < 9; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Loading_Text_%d.png", i + 1);
         letterPositions[static_cast<size_t>(i)] = {kLetterX[i], kLetterY};
-        letters[static_cast<size_t>(i)] = place(name, letterPositions[static_cast<size_t>(i)]);
+        letters[static_cast<size_t>(i)] = place(fileName("Loading_Text_%d.png", i + 1), letterPositions[static_cast<size_t>(i)]);
     }
     progressBack = place("Loading_ProgressBG.png", {523, 170});
     progressBar = ProgressTimer::create(Sprite::create("Loading_Progress.png"));
@@ -91,23 +83,18 @@ bool LoadingScene::init() {
             Spawn::create(JumpBy::create(0, {0, -10}, 10, 1), ScaleTo::create(0, 1.0f, 1.0f)))));
     }
 
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    keyListener = EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [](KeyCode, Event*) {};
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this, [](KeyCode) {});
     scheduleOnce(&LoadingScene::EnabledKeyBack, 1.0f);
 
-    touchListener = EventListenerTouchOneByOne::create();
-    auto store = [this](Touch* t, Event*) { touchPoint = convertTouchToNodeSpace(t); };
-    touchListener->onTouchBegan = [store](Touch* t, Event* e) {
-        store(t, e);
-        return true;
-    };
-    touchListener->onTouchMoved = store;
-    touchListener->onTouchEnded = store;
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
-    dispatcher->setEnabled(true);
+    auto store = [this](Touch* t) { touchPoint = convertTouchToNodeSpace(t); };
+    touchListener = addTouchListener(
+        this,
+        [store](Touch* t) {
+            store(t);
+            return true;
+        },
+        store, store);
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
     touchListener->setEnabled(false);
     keyListener->setEnabled(false);
     return true;

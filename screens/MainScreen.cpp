@@ -19,6 +19,7 @@
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/Busy.h"
 #include "toolkit/Layout.h"
+#include "toolkit/Nodes.h"
 #include "toolkit/Sound.h"
 #include "toolkit/SoundAction.h"
 
@@ -31,22 +32,6 @@ constexpr float kGirlBusy = 3.0f;
 constexpr float kBlinkPeriod = 5.0f;
 constexpr float kBlinkAfterTouch = 3.0f;
 constexpr float kTitleRest = 2.0f;
-
-Sprite* addSprite(Node* parent, const char* file, Vec2 at, int z = 0) {
-    auto* s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
-SkeletonAnimation* addSkeleton(Node* parent, const char* name, Vec2 at, float sx, float sy) {
-    std::string base = name;
-    auto* sk = SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1.0f);
-    sk->setPosition(at);
-    sk->setScale(sx, sy);
-    parent->addChild(sk, 0);
-    return sk;
-}
 
 Menu* addButton(Node* parent, MenuItemImage* item, Vec2 at) {
     auto* menu = Menu::createWithItem(item);
@@ -143,18 +128,12 @@ bool MainScreen::init() {
     privacyLabel->enableBold();
     privacyLabel->setTextColor({255, 255, 255, 255});
 
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    keyListener = EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this, [this](KeyCode k) { onKeyReleased(k, nullptr); });
     scheduleOnce(&MainScreen::EnabledKeyBack, 1.0f);
 
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(
+        this, [this](Touch* t) { return onTouchBegan(t, nullptr); }, [this](Touch* t) { onTouchMoved(t, nullptr); },
+        [this](Touch* t) { onTouchEnded(t, nullptr); });
     touchListener->setEnabled(true);
 
     if (isIphone5) effectsItem->setScaleX(0.8f);

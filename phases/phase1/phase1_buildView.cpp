@@ -2,8 +2,6 @@
 // the two groups of house pieces.
 #include "phases/phase1/phase1_buildView.h"
 
-#include <cstdio>
-
 #include "actions/Actions.h"
 #include "app/Globals.h"
 #include "app/demoClass.h"
@@ -19,6 +17,7 @@
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/Layout.h"
+#include "toolkit/Nodes.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SkeletonSprite.h"
 #include "toolkit/Sound.h"
@@ -31,32 +30,11 @@ constexpr Vec2 kTreePoint{512, 430};   // the finished house and its tree share 
 constexpr Vec2 kHousePoint{522, 425};  // the building stages and coloured parts share this one
 constexpr uint8_t kDimmed = 100;
 
-Sprite* addSprite(Node* parent, const std::string& file, Vec2 at, int z = 0) {
-    auto* s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
 Layer* addLayer(Node* parent, int z) {
     auto* l = Layer::create();
     l->setPosition(0, 0);
     parent->addChild(l, z);
     return l;
-}
-
-SkeletonAnimation* addSkeleton(Node* parent, const std::string& name, Vec2 at, float scale, int z = 0) {
-    auto* sk = SkeletonAnimation::createWithJsonFile(name + ".json", name + ".atlas", 1.0f);
-    sk->setPosition(at);
-    sk->setScale(scale);
-    parent->addChild(sk, z);
-    return sk;
-}
-
-std::string numbered(const char* pattern, int a, int b = 0) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
 }
 
 Sprite* addHidden(Node* parent, const std::string& file, Vec2 at, int z) {
@@ -96,8 +74,7 @@ bool phase1_buildView::init() {
     skyParticles->setPosition(kCentre);
     addChild(skyParticles, 0);
     tapTarget = addSprite(this, "Indication2.png", phase1::kFirstPlace, -1);
-    builder = addSkeleton(this, "Builder", phase1::kOffScreen, 1.0f, 10);
-    builder->setScale(-1.2f, 1.2f);
+    builder = addSkeleton(this, "Builder", phase1::kOffScreen, -1.2f, 1.2f, 10);
     builder->setAnimation(1, "Idle", true);
     builderHome = {150, 140};
     hammerSparks = SkeletonSprite::create("Hammer_Particals.png", builder);
@@ -112,9 +89,9 @@ bool phase1_buildView::init() {
     treeFront = addSprite(finalLayer, "phase1_Tree_Front_Part.png", kTreePoint);
     stairs = addSprite(finalLayer, "phase1_Stairs.png", kTreePoint);
     girl1Shadow = createSprite(finalLayer, "MS_Char_shadow.png", {900, 100});
-    girl1 = addSkeleton(finalLayer, "Girl_1", {899, 96}, 0.4f);
+    girl1 = addSkeleton(finalLayer, "Girl_1", {899, 96}, 0.4f, 0.4f);
     girl2Shadow = createSprite(finalLayer, "MS_Char_shadow.png", {770, 100});
-    girl2 = addSkeleton(finalLayer, "Girl_2", {772, 96}, 0.4f);
+    girl2 = addSkeleton(finalLayer, "Girl_2", {772, 96}, 0.4f, 0.4f);
     finalBoard = addSprite(finalLayer, "house2_tag_1.png", kTreePoint);
     finalLayer->setScale(0);
 
@@ -132,10 +109,10 @@ bool phase1_buildView::init() {
     const Vec2 houseTwoSwatchAt[3] = {{942, 547}, {942, 381}, {942, 218}};
     for (int i = 0; i < 3; ++i)
         houseOneSwatches[static_cast<size_t>(i)] =
-            addSprite(colourPanel, numbered("phase1_House_1_Thumb_%d.png", i + 1), houseOneSwatchAt[i]);
+            addSprite(colourPanel, fileName("phase1_House_1_Thumb_%d.png", i + 1), houseOneSwatchAt[i]);
     for (int i = 0; i < 3; ++i)
         houseTwoSwatches[static_cast<size_t>(i)] =
-            addSprite(colourPanel, numbered("phase1_House_2_Thumb_%d.png", i + 1), houseTwoSwatchAt[i]);
+            addSprite(colourPanel, fileName("phase1_House_2_Thumb_%d.png", i + 1), houseTwoSwatchAt[i]);
 
     boardPanel = addLayer(this, 11);
     boardPanel->setPosition(1000, 0);
@@ -143,7 +120,7 @@ bool phase1_buildView::init() {
     const float boardY[6] = {676, 593, 493, 387, 252, 152};
     for (int i = 0; i < 6; ++i)
         boardThumbs[static_cast<size_t>(i)] =
-            addSprite(boardPanel, numbered("phase1_pannel_tag_%d.png", i + 1), {944, boardY[i]});
+            addSprite(boardPanel, fileName("phase1_pannel_tag_%d.png", i + 1), {944, boardY[i]});
 
     auto addButton = [](Node* parent, const char* file, std::function<void()> cb, Vec2 at, int z, Menu*& menuOut) {
         auto* item = MenuItemImage::create(file, file, [cb](Ref*) { cb(); });
@@ -167,19 +144,12 @@ bool phase1_buildView::init() {
     nextStepButton->runAction(
         RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 0.8f, 0.9f), ScaleTo::create(0.5f, 0.9f, 1.0f))));
 
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    keyListener = EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [](KeyCode, Event*) {};
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this, [](KeyCode) {});
     scheduleOnce(&phase1_buildView::EnabledKeyBack, 1.0f);
 
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event*) { touchPoint = convertTouchToNodeSpace(t); };
-    touchListener->onTouchEnded = [this](Touch* t, Event*) { touchPoint = convertTouchToNodeSpace(t); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
-    dispatcher->setEnabled(true);
+    auto store = [this](Touch* t) { touchPoint = convertTouchToNodeSpace(t); };
+    touchListener = addTouchListener(this, [this](Touch* t) { return onTouchesBegan(t, nullptr); }, store, store);
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
     return true;
 }
 
@@ -187,11 +157,11 @@ void phase1_buildView::create_house_one() {
     houseOneLayer = addLayer(this, 0);
     for (int n = 1; n <= 5; ++n)
         houseOneShapes[static_cast<size_t>(n)] =
-            addHidden(houseOneLayer, numbered("phase1_House_1_Shape_%d.png", n), kHousePoint, 2);
+            addHidden(houseOneLayer, fileName("phase1_House_1_Shape_%d.png", n), kHousePoint, 2);
     for (int c = 1; c <= 3; ++c)
         for (int n = 1; n <= 8; ++n)
             houseOneParts[static_cast<size_t>(c)][static_cast<size_t>(n)] = addHidden(
-                houseOneLayer, numbered("phase1_House_1_color_%d_part_%d.png", c, n), kHousePoint, n == 5 ? 0 : 1);
+                houseOneLayer, fileName("phase1_House_1_color_%d_part_%d.png", c, n), kHousePoint, n == 5 ? 0 : 1);
     houseOneBoard = addHidden(houseOneLayer, "phase1_house1_tag_1.png", {589, 540}, 5);
     houseOneLayer->setScale(0);
 }
@@ -200,12 +170,12 @@ void phase1_buildView::create_house_two() {
     houseTwoLayer = addLayer(this, 0);
     for (int n = 1; n <= 6; ++n)
         houseTwoShapes[static_cast<size_t>(n)] =
-            addHidden(houseTwoLayer, numbered("phase1_House_2_Shape_%d.png", n), kHousePoint, 2);
+            addHidden(houseTwoLayer, fileName("phase1_House_2_Shape_%d.png", n), kHousePoint, 2);
     houseTwoLayer->setScale(0);
     for (int c = 1; c <= 3; ++c)
         for (int n = 1; n <= 9; ++n)
             houseTwoParts[static_cast<size_t>(c)][static_cast<size_t>(n)] =
-                addHidden(houseTwoLayer, numbered("phase1_House_2_color_%d_part_%d.png", c, n), kHousePoint, 1);
+                addHidden(houseTwoLayer, fileName("phase1_House_2_color_%d_part_%d.png", c, n), kHousePoint, 1);
     houseTwoBoard = addHidden(houseTwoLayer, "phase1_house2_tag_1.png", {342, 425}, 5);
 }
 

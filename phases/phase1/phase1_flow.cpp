@@ -1,7 +1,5 @@
 // Phase 1 play flow: the house choice, the build taps, the colour choice and painting taps, the
 // replay, the welcome board and the finale. The taps walk the tables of Phase1Tables.h.
-#include <cstdio>
-
 #include "actions/Actions.h"
 #include "app/Globals.h"
 #include "input/EventDispatcher.h"
@@ -13,6 +11,7 @@
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
+#include "toolkit/Nodes.h"
 #include "toolkit/SkeletonSprite.h"
 #include "toolkit/Sound.h"
 #include "toolkit/SoundAction.h"
@@ -32,11 +31,6 @@ void wiggle(Node* n) {
 
 void afterASecond(Node* n, FiniteTimeAction* a) { n->runAction(Sequence::create(DelayTime::create(1.0f), a)); }
 
-std::string numbered(const char* pattern, int a, int b = 0) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
 }  // namespace
 
 bool phase1_buildView::onTouchesBegan(Touch* touch, Event*) {
@@ -241,7 +235,7 @@ void phase1_buildView::chooseBoard() {
         boardNo = b;
         Sprite* board = houseBoard();
         board->setVisible(true);
-        board->setTexture(numbered(houseNo == 1 ? "phase1_house1_tag_%d.png" : "phase1_house2_tag_%d.png", b));
+        board->setTexture(fileName(houseNo == 1 ? "phase1_house1_tag_%d.png" : "phase1_house2_tag_%d.png", b));
         if (houseNo == 2) board->setPosition(row.houseTwoPlace);
         phase1_particle->ResetParticle(false, board->getPosition(), 0.01f);
     }
@@ -259,8 +253,8 @@ void phase1_buildView::showFinale() {
     touchListener->setEnabled(false);
     sound::stopAll();
     sound::play("LOOK YOUR HOUSE IS READY NOW.mp3");
-    finalHouse->setTexture(numbered("House_%d_Color_%d.png", houseNo, colourNo));
-    finalBoard->setTexture(numbered("house%d_tag_%d.png", houseNo, boardNo));
+    finalHouse->setTexture(fileName("House_%d_Color_%d.png", houseNo, colourNo));
+    finalBoard->setTexture(fileName("house%d_tag_%d.png", houseNo, boardNo));
     sound::play("Other button.mp3");
     scheduleOnce(&phase1_buildView::viewComplete, 3.0f);
     if (houseNo == 1) finalBoard->setPosition(512, 430);
