@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 
 #include "base/Events.h"
 #include "base/Log.h"
@@ -24,6 +26,28 @@ uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v,
 
 constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
 
+// Loaded skeletons shared by every node showing the same files, for as long as one of them lives:
+// a screen with three characters parses each file once, and the next screen reuses them. Keyed by
+// the files found and their change times, so a file replaced on disk is read again.
+struct SharedSkeleton {
+    std::weak_ptr<const skel::Atlas> atlas;
+    std::weak_ptr<const skel::SkeletonData> data;
+};
+
+std::string identity(const std::string& file) {
+    auto path = FileLookup::instance().fullPath(file);
+    if (!path) return "?" + file;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*path, ec);
+    auto when = std::filesystem::last_write_time(*path, ec).time_since_epoch().count();
+    return *path + "|" + std::to_string(size) + "|" + std::to_string(when);
+}
+
+std::map<std::string, SharedSkeleton>& sharedSkeletons() {
+    static std::map<std::string, SharedSkeleton> m;
+    return m;
+}
+
 }  // namespace
 
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
@@ -35,16 +59,24 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
     jsonFile_ = jsonFile;
     atlasFile_ = atlasFile;
     // Whatever fails below, the node stays: callers place and animate it without checking.
-    atlas_ = skel::Atlas::load(atlasFile);
-    auto text = FileLookup::instance().readText(jsonFile);
-    if (!text) return true;
-    std::string error;
-    auto data = skel::readSkeletonJson(*text, jsonFile, atlas_, scale, error);
-    if (!data) {
-        FileLookup::instance().reportMissing(jsonFile, "corrupt skeleton, " + error);
-        return true;
+    std::string key = identity(jsonFile) + "\n" + identity(atlasFile) + "\n" + std::to_string(scale);
+    SharedSkeleton& shared = sharedSkeletons()[key];
+    atlas_ = shared.atlas.lock();
+    data_ = shared.data.lock();
+    if (!atlas_ || !data_) {
+        atlas_ = skel::Atlas::load(atlasFile);
+        data_ = nullptr;
+        auto text = FileLookup::instance().readText(jsonFile);
+        if (!text) return true;
+        std::string error;
+        auto data = skel::readSkeletonJson(*text, jsonFile, atlas_, scale, error);
+        if (!data) {
+            FileLookup::instance().reportMissing(jsonFile, "corrupt skeleton, " + error);
+            return true;
+        }
+        data_ = data;
+        shared = {atlas_, data_};
     }
-    data_ = data;
     skeleton_ = std::make_unique<skel::Skeleton>(data_);
     state_ = std::make_unique<skel::AnimationState>(data_);
 
