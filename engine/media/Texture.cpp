@@ -21,6 +21,10 @@ namespace vellum {
 namespace {
 std::atomic<uint64_t> nextTextureId{1};
 constexpr int kPlaceholderSize = 64;
+// A picture header can claim any size, so a few bytes could ask for gigabytes. Nothing wider
+// than a GPU texture can be drawn, and 2^26 pixels (256 MiB decoded) is far above any real asset.
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 1LL << 26;
 std::function<void(uint64_t)>& destroyedHook() {
     static auto* hook = new std::function<void(uint64_t)>();  // textures may outlive static teardown
     return *hook;
@@ -54,6 +58,11 @@ bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std
         return false;
     }
     int channels = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) &&
+        (width > kMaxSide || height > kMaxSide || static_cast<long long>(width) * height > kMaxPixels)) {
+        why = "claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than a picture can have";
+        return false;
+    }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
         why = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";

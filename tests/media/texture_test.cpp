@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -113,4 +115,35 @@ TEST_F(TextureTest, PurgingDropsOnlyTexturesNothingElseHolds) {
 
     cache.onTextureRemoved = nullptr;
     Texture::setDestroyedHook({});
+}
+
+TEST(DecodeImage, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
+    // A few header bytes could otherwise make the decoder ask for gigabytes.
+    auto le16 = [](int v) { return std::vector<uint8_t>{uint8_t(v), uint8_t(v >> 8)}; };
+    auto be32 = [](int v) { return std::vector<uint8_t>{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
+    auto gif = [&](int w, int h) {
+        std::vector<uint8_t> b = {'G', 'I', 'F', '8', '9', 'a'};
+        for (auto part : {le16(w), le16(h), std::vector<uint8_t>{0, 0, 0, ';'}}) b.insert(b.end(), part.begin(), part.end());
+        return b;
+    };
+    auto png = [&](int w, int h) {
+        std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (auto part : {be32(w), be32(h), std::vector<uint8_t>{8, 6, 0, 0, 0, 0, 0, 0, 0}})
+            b.insert(b.end(), part.begin(), part.end());
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"gif 55041 x 6666", gif(55041, 6666)}, Case{"png 20000 x 100", png(20000, 100)},
+                          Case{"png 10000 x 10000", png(10000, 10000)}}) {
+        SCOPED_TRACE(c.what);
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        std::string why;
+        EXPECT_FALSE(decodeImage(c.bytes, w, h, rgba, why));
+        EXPECT_THAT(why, ::testing::HasSubstr("more than a picture can have"));
+        EXPECT_TRUE(rgba.empty());
+    }
 }
