@@ -74,6 +74,7 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
         std::string line = trim(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
         auto w = words(line);
+        if (w.empty()) continue;  // only blanks that trim() keeps, such as a vertical tab
         const std::string& verb = w[0];
         ScriptCommand c;
         c.line = lineNo;
