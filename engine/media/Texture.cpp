@@ -7,6 +7,10 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// Only the formats pictures come in. The others are left out: TGA has no signature, so any
+// damaged file could decode as one, and a few header bytes of it make seconds of work.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_FAILURE_USERMSG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
