@@ -7,10 +7,10 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-// Only the formats pictures come in. The others are left out: TGA has no signature, so any
-// damaged file could decode as one, and a few header bytes of it make seconds of work.
+// Pictures come as PNG; the other decoders are left out. TGA has no signature, so any damaged
+// file could decode as one (and 23 bytes of it made seconds of work); this release's JPEG
+// decoder writes past its tables on a Huffman table of more than 256 codes.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_FAILURE_USERMSG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

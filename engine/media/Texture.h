@@ -39,7 +39,7 @@ private:
     uint64_t id_ = 0;
 };
 
-// Decodes PNG or JPEG from memory; false with a reason on failure.
+// Decodes PNG from memory; false with a reason on failure.
 bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& why);
 

@@ -119,7 +119,6 @@ TEST_F(TextureTest, PurgingDropsOnlyTexturesNothingElseHolds) {
 
 TEST(DecodeImage, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
     // A few header bytes could otherwise make the decoder ask for gigabytes.
-    auto be16 = [](int v) { return std::vector<uint8_t>{uint8_t(v >> 8), uint8_t(v)}; };
     auto be32 = [](int v) { return std::vector<uint8_t>{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
     auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
         std::vector<uint8_t> b;
@@ -130,15 +129,12 @@ TEST(DecodeImage, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
         return join({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, be32(w), be32(h),
                      {8, 6, 0, 0, 0, 0, 0, 0, 0}});
     };
-    auto jpeg = [&](int w, int h) {  // start of image, then a baseline frame header of one component
-        return join({{0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8}, be16(h), be16(w), {1, 1, 0x11, 0}});
-    };
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
     };
-    for (const Case& c : {Case{"png 20000 x 100", png(20000, 100)}, Case{"png 10000 x 10000", png(10000, 10000)},
-                          Case{"jpeg 100 x 60000", jpeg(100, 60000)}, Case{"jpeg 9000 x 9000", jpeg(9000, 9000)}}) {
+    for (const Case& c : {Case{"20000 x 100", png(20000, 100)}, Case{"100 x 17000", png(100, 17000)},
+                          Case{"10000 x 10000", png(10000, 10000)}}) {
         SCOPED_TRACE(c.what);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
