@@ -1,6 +1,7 @@
 #include "media/Texture.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "base/Log.h"
 #include "media/FileLookup.h"
@@ -17,7 +18,12 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+// The decoder copies an empty data chunk into a buffer not yet allocated (memcpy of zero bytes
+// from or to null), which is undefined and fatal under the sanitizers; this copy skips it.
+static void* copyBytes(void* to, const void* from, size_t count) { return count ? std::memcpy(to, from, count) : to; }
+#define memcpy copyBytes
 #include "stb_image.h"
+#undef memcpy
 #pragma GCC diagnostic pop
 
 namespace vellum {
