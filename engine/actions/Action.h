@@ -29,8 +29,10 @@ public:
     int getTag() const { return tag_; }
 
 protected:
-    Node* target_ = nullptr;
+    // Ordered so that the fields of the action classes pack without holes: a frame with many
+    // animated nodes is bound by how many cache lines it touches.
     int tag_ = kInvalidTag;
+    Node* target_ = nullptr;
     bool abandoned_ = false;
 };
 
@@ -42,6 +44,7 @@ public:
     FiniteTimeAction* reverse() const override { return nullptr; }
 
 protected:
+    bool done_ = false;  // used by ActionInterval; declared here to share a word with abandoned_
     double duration_ = 0;
 };
 
@@ -62,7 +65,6 @@ public:
 
 protected:
     double elapsed_ = 0;
-    bool done_ = false;
 };
 
 // Zero-duration actions that do their work once, at their first step.

@@ -7,7 +7,7 @@ namespace vellum {
 
 void ActionManager::addAction(Action* action, Node* target, uint64_t frame) {
     if (!action || !target) return;
-    target->actionSlots().push_back({RefPtr<Action>(action), frame, false});
+    target->actions_.push_back(action, frame);
     if (target->actionListIndex_ < 0) {
         target->actionListIndex_ = static_cast<int>(targets_.size());
         targets_.push_back(target);
@@ -15,9 +15,9 @@ void ActionManager::addAction(Action* action, Node* target, uint64_t frame) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    for (auto& slot : target->actionSlots()) {
-        if (!slot.removed) {
-            slot.removed = true;
+    for (auto& slot : target->actions_) {
+        if (!slot.removed()) {
+            slot.markRemoved();
             slot.action->abandon();
             dirty_ = true;
         }
@@ -25,9 +25,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAction(Action* action, Node* target) {
-    for (auto& slot : target->actionSlots()) {
-        if (!slot.removed && slot.action.get() == action) {
-            slot.removed = true;
+    for (auto& slot : target->actions_) {
+        if (!slot.removed() && slot.action == action) {
+            slot.markRemoved();
             slot.action->abandon();
             dirty_ = true;
             return;
@@ -36,9 +36,9 @@ void ActionManager::removeAction(Action* action, Node* target) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (auto& slot : target->actionSlots()) {
-        if (!slot.removed && slot.action->getTag() == tag) {
-            slot.removed = true;
+    for (auto& slot : target->actions_) {
+        if (!slot.removed() && slot.action->getTag() == tag) {
+            slot.markRemoved();
             slot.action->abandon();
             dirty_ = true;
             return;
@@ -47,14 +47,14 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (auto& slot : const_cast<Node*>(target)->actionSlots())
-        if (!slot.removed && slot.action->getTag() == tag) return slot.action.get();
+    for (auto& slot : target->actions_)
+        if (!slot.removed() && slot.action->getTag() == tag) return slot.action;
     return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     size_t n = 0;
-    for (auto& slot : const_cast<Node*>(target)->actionSlots()) n += slot.removed ? 0 : 1;
+    for (auto& slot : target->actions_) n += slot.removed() ? 0 : 1;
     return n;
 }
 
@@ -64,8 +64,10 @@ void ActionManager::targetDestroyed(Node* target) {
         target->actionListIndex_ = -1;
         dirty_ = true;
     }
-    for (auto& slot : target->actionSlots()) slot.action->abandon();
-    target->actionSlots().clear();
+    for (auto& slot : target->actions_) slot.action->abandon();
+    std::vector<Action*> released;
+    target->actions_.clear(released);
+    for (Action* a : released) a->release();
 }
 
 void ActionManager::update(double dt, uint64_t frame) {
@@ -74,14 +76,14 @@ void ActionManager::update(double dt, uint64_t frame) {
         Node* node = targets_[i];
         if (!node || !node->isRunning()) continue;
         RefPtr<Node> hold(node);  // an action may remove its own node from the scene
-        auto& slots = node->actionSlots();
-        for (size_t k = 0; k < slots.size(); ++k) {
-            if (slots[k].removed || slots[k].addedFrame >= frame) continue;
+        auto& slots = node->actions_;
+        for (uint32_t k = 0; k < slots.size(); ++k) {
+            if (slots[k].addedFrame >= frame) continue;  // new this frame, or removed
             RefPtr<Action> action = slots[k].action;
             action->step(dt);
-            // slots may have grown (reallocated) or been cleared during the step
-            if (k < slots.size() && slots[k].action == action && !slots[k].removed && action->isDone()) {
-                slots[k].removed = true;
+            // slots may have grown (moved) or been cleared during the step
+            if (k < slots.size() && slots[k].action == action.get() && !slots[k].removed() && action->isDone()) {
+                slots[k].markRemoved();
                 dirty_ = true;
                 action->stop();
             }
@@ -98,9 +100,8 @@ void ActionManager::compact() {
     for (size_t i = 0; i < targets_.size(); ++i) {
         Node* node = targets_[i];
         if (!node) continue;
-        auto& slots = node->actionSlots();
-        std::erase_if(slots, [](const Node::ActionSlot& s) { return s.removed; });
-        if (slots.empty()) {
+        node->actions_.eraseRemoved(released_);
+        if (node->actions_.empty()) {
             node->actionListIndex_ = -1;
             continue;
         }
@@ -108,17 +109,26 @@ void ActionManager::compact() {
         targets_[out++] = node;
     }
     targets_.resize(out);
+    releasePending();
 }
 
 void ActionManager::clear() {
     for (Node* node : targets_) {
         if (!node) continue;
         node->actionListIndex_ = -1;
-        for (auto& slot : node->actionSlots()) slot.action->abandon();
-        node->actionSlots().clear();
+        for (auto& slot : node->actions_) slot.action->abandon();
+        node->actions_.clear(released_);
     }
     targets_.clear();
     dirty_ = false;
+    releasePending();
+}
+
+void ActionManager::releasePending() {
+    // Releasing can destroy nodes, which call back into targetDestroyed: the lists are whole again.
+    std::vector<Action*> batch;
+    batch.swap(released_);
+    for (Action* a : batch) a->release();
 }
 
 }  // namespace vellum

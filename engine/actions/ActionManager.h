@@ -26,8 +26,10 @@ public:
 
 private:
     void compact();
+    void releasePending();
     std::vector<Node*> targets_;
-    bool dirty_ = false;  // something was removed since the last compaction
+    std::vector<Action*> released_;  // references dropped once the lists are consistent
+    bool dirty_ = false;             // something was removed since the last compaction
 };
 
 }  // namespace vellum

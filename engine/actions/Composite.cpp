@@ -31,10 +31,8 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& parts
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& parts) {
     double total = 0;
-    for (auto* p : parts) {
-        parts_.emplace_back(p);
-        total += p->getDuration();
-    }
+    for (auto* p : parts) total += p->getDuration();
+    parts_.assign(parts);
     return initWithDuration(total);
 }
 
@@ -49,7 +47,7 @@ double Sequence::step(double dt) {
     elapsed_ += dt;
     double remaining = dt;
     while (index_ < parts_.size()) {
-        FiniteTimeAction* part = parts_[index_].get();
+        FiniteTimeAction* part = parts_[index_];
         if (!partStarted_) {
             part->startWithTarget(target_);
             partStarted_ = true;
@@ -79,20 +77,20 @@ void Sequence::stop() {
 
 void Sequence::abandon() {
     ActionInterval::abandon();
-    for (auto& p : parts_) p->abandon();
+    for (FiniteTimeAction* p : parts_) p->abandon();
 }
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> v;
-    for (auto& p : parts_) v.push_back(p->clone());
+    for (FiniteTimeAction* p : parts_) v.push_back(p->clone());
     return createAutoreleased<Sequence>(v);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> v;
-    for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
-        v.push_back(r ? r : (*it)->clone());
+    for (uint32_t i = parts_.size(); i-- > 0;) {
+        FiniteTimeAction* r = parts_[i]->reverse();
+        v.push_back(r ? r : parts_[i]->clone());
     }
     return createAutoreleased<Sequence>(v);
 }
@@ -105,17 +103,15 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> parts) {
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& parts) {
     double longest = 0;
-    for (auto* p : parts) {
-        parts_.emplace_back(p);
-        longest = std::max(longest, p->getDuration());
-    }
+    for (auto* p : parts) longest = std::max(longest, p->getDuration());
+    parts_.assign(parts);
     return initWithDuration(longest);
 }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     finished_.assign(parts_.size(), false);
-    for (auto& p : parts_) {
+    for (FiniteTimeAction* p : parts_) {
         p->startWithTarget(target);
         if (abandoned_) return;
     }
@@ -126,7 +122,7 @@ double Spawn::step(double dt) {
     elapsed_ += dt;
     double leftover = dt;
     bool all = true;
-    for (size_t i = 0; i < parts_.size(); ++i) {
+    for (uint32_t i = 0; i < parts_.size(); ++i) {
         if (finished_[i]) continue;
         double left = parts_[i]->step(dt);
         if (abandoned_) return 0;
@@ -151,24 +147,24 @@ void Spawn::update(float t) {
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < parts_.size(); ++i)
+    for (uint32_t i = 0; i < parts_.size(); ++i)
         if (i < finished_.size() && !finished_[i]) parts_[i]->stop();
 }
 
 void Spawn::abandon() {
     ActionInterval::abandon();
-    for (auto& p : parts_) p->abandon();
+    for (FiniteTimeAction* p : parts_) p->abandon();
 }
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> v;
-    for (auto& p : parts_) v.push_back(p->clone());
+    for (FiniteTimeAction* p : parts_) v.push_back(p->clone());
     return createAutoreleased<Spawn>(v);
 }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> v;
-    for (auto& p : parts_) {
+    for (FiniteTimeAction* p : parts_) {
         FiniteTimeAction* r = p->reverse();
         v.push_back(r ? r : p->clone());
     }
@@ -242,11 +238,11 @@ void Repeat::abandon() {
     body_->abandon();
 }
 
-Repeat* Repeat::clone() const { return Repeat::create(body_->clone(), static_cast<uint32_t>(times_)); }
+Repeat* Repeat::clone() const { return Repeat::create(body_->clone(), times_); }
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = body_->reverse();
-    return Repeat::create(r ? r : body_->clone(), static_cast<uint32_t>(times_));
+    return Repeat::create(r ? r : body_->clone(), times_);
 }
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* body) {

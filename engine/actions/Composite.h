@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actions/Action.h"
+#include "actions/PartList.h"
 
 namespace vellum {
 
@@ -26,8 +27,8 @@ public:
     Sequence* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> parts_;
-    size_t index_ = 0;
+    PartList parts_;
+    uint32_t index_ = 0;
     bool partStarted_ = false;
 };
 
@@ -48,7 +49,7 @@ public:
     Spawn* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> parts_;
+    PartList parts_;
     std::vector<bool> finished_;
 };
 
@@ -69,7 +70,7 @@ public:
 
 protected:
     RefPtr<FiniteTimeAction> body_;
-    uint64_t times_ = 0;  // 0 with forever_ set means endless
+    uint32_t times_ = 0;  // 0 with forever_ set means endless
     bool forever_ = false;
     uint32_t count_ = 0;
     bool bodyStarted_ = false;

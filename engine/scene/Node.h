@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/ActionSlotList.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Ref.h"
@@ -169,13 +170,9 @@ public:
     static uint64_t graphGeneration() { return graphGeneration_; }
 
     // Internal to the action manager.
-    struct ActionSlot {
-        RefPtr<Action> action;
-        uint64_t addedFrame = 0;
-        bool removed = false;
-    };
-    std::vector<ActionSlot>& actionSlots() { return actions_; }
-    int actionListIndex_ = -1;
+    ActionSlotList& actionSlots() { return actions_; }
+    const ActionSlotList& actionSlots() const { return actions_; }
+    friend class ActionManager;
 
     Node();
 
@@ -183,24 +180,27 @@ private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
+    // What a frame of actions reads and writes comes first, within one cache line with the
+    // reference count: with 100k animated nodes the step is bound by memory traffic.
+    bool running_ = false;
+    bool visible_ = true;
+    bool ignoreAnchorForPosition_ = false;
     Vec2 position_;
-    Vec2 anchor_{0, 0};
-    Size size_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
-    bool ignoreAnchorForPosition_ = false;
-    bool visible_ = true;
+    int actionListIndex_ = -1;  // place in the action manager's list, -1 when not in it
+    ActionSlotList actions_;
+    Vec2 anchor_{0, 0};
+    Size size_;
     uint8_t opacity_ = 255;
     Color3B color_;
     int tag_ = -1;
     std::string name_;
     int z_ = 0;
-    uint64_t arrival_ = 0;
     bool childrenSorted_ = true;
+    uint64_t arrival_ = 0;
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
-    bool running_ = false;
-    std::vector<ActionSlot> actions_;
 
     static uint64_t graphGeneration_;
     static uint64_t arrivalCounter_;
