@@ -39,6 +39,23 @@ std::function<void(uint64_t)>& destroyedHook() {
     static auto* hook = new std::function<void(uint64_t)>();  // textures may outlive static teardown
     return *hook;
 }
+
+// The decoder sizes its buffer from a data chunk's declared length before reading it, so a
+// small file could ask for 2 GB; no chunk of a real file runs past its end.
+bool pngChunksFitTheFile(const std::vector<uint8_t>& bytes) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;  // not ours to judge
+    size_t at = 8;
+    while (bytes.size() - at >= 12) {  // length, type, data, CRC
+        const uint8_t* c = bytes.data() + at;
+        size_t length = size_t(c[0]) << 24 | size_t(c[1]) << 16 | size_t(c[2]) << 8 | size_t(c[3]);
+        if (length > bytes.size() - at - 12) return false;
+        if (std::memcmp(c + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    return true;
+}
+
 }  // namespace
 
 Texture::~Texture() {
@@ -65,6 +82,10 @@ bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std
                  std::string& why) {
     if (bytes.empty()) {
         why = "empty file";
+        return false;
+    }
+    if (!pngChunksFitTheFile(bytes)) {
+        why = "a PNG chunk runs past the end of the file";
         return false;
     }
     int channels = 0;
