@@ -117,30 +117,33 @@ TEST_F(TextureTest, PurgingDropsOnlyTexturesNothingElseHolds) {
     Texture::setDestroyedHook({});
 }
 
-TEST(DecodeImage, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
+TEST(DecodeImage, AHeaderClaimingAHugePictureOrChunkIsRefusedBeforeDecoding) {
     // A few header bytes could otherwise make the decoder ask for gigabytes.
-    auto be32 = [](int v) { return std::vector<uint8_t>{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
+    auto be32 = [](uint32_t v) { return std::vector<uint8_t>{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
     auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
         std::vector<uint8_t> b;
         for (const auto& p : parts) b.insert(b.end(), p.begin(), p.end());
         return b;
     };
-    auto png = [&](int w, int h) {
+    auto png = [&](uint32_t w, uint32_t h, uint32_t dataLength = 0) {
         return join({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, be32(w), be32(h),
-                     {8, 6, 0, 0, 0, 0, 0, 0, 0}});
+                     {8, 6, 0, 0, 0, 0, 0, 0, 0}, be32(dataLength), {'I', 'D', 'A', 'T', 0x78, 0xda, 0, 0, 0, 0}});
     };
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
+        const char* why;
     };
-    for (const Case& c : {Case{"20000 x 100", png(20000, 100)}, Case{"100 x 17000", png(100, 17000)},
-                          Case{"10000 x 10000", png(10000, 10000)}}) {
+    const char* tooBig = "more than a picture can have";
+    for (const Case& c : {Case{"20000 x 100", png(20000, 100), tooBig}, Case{"100 x 17000", png(100, 17000), tooBig},
+                          Case{"10000 x 10000", png(10000, 10000), tooBig},
+                          Case{"a data chunk of 2 GB", png(64, 32, 0x7fffff00), "runs past the end of the file"}}) {
         SCOPED_TRACE(c.what);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
         std::string why;
         EXPECT_FALSE(decodeImage(c.bytes, w, h, rgba, why));
-        EXPECT_THAT(why, ::testing::HasSubstr("more than a picture can have"));
+        EXPECT_THAT(why, ::testing::HasSubstr(c.why));
         EXPECT_TRUE(rgba.empty());
     }
 }
