@@ -46,11 +46,12 @@ bool pngChunksFitTheFile(const std::vector<uint8_t>& bytes) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;  // not ours to judge
     size_t at = 8;
-    while (bytes.size() - at >= 12) {  // length, type, data, CRC
+    while (bytes.size() - at >= 8) {  // length, type, then data and CRC
         const uint8_t* c = bytes.data() + at;
         size_t length = size_t(c[0]) << 24 | size_t(c[1]) << 16 | size_t(c[2]) << 8 | size_t(c[3]);
-        if (length > bytes.size() - at - 12) return false;
         if (std::memcmp(c + 4, "IEND", 4) == 0) break;
+        size_t left = bytes.size() - at;
+        if (left < 12 || length > left - 12) return false;
         at += 12 + length;
     }
     return true;

@@ -127,7 +127,7 @@ TEST(DecodeImage, AHeaderClaimingAHugePictureOrChunkIsRefusedBeforeDecoding) {
     };
     auto png = [&](uint32_t w, uint32_t h, uint32_t dataLength = 0) {
         return join({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, be32(w), be32(h),
-                     {8, 6, 0, 0, 0, 0, 0, 0, 0}, be32(dataLength), {'I', 'D', 'A', 'T', 0x78, 0xda, 0, 0, 0, 0}});
+                     {8, 6, 0, 0, 0, 0, 0, 0, 0}, be32(dataLength), {'I', 'D', 'A', 'T', 0, 0, 0, 0}});
     };
     struct Case {
         const char* what;
@@ -137,7 +137,9 @@ TEST(DecodeImage, AHeaderClaimingAHugePictureOrChunkIsRefusedBeforeDecoding) {
     const char* tooBig = "more than a picture can have";
     for (const Case& c : {Case{"20000 x 100", png(20000, 100), tooBig}, Case{"100 x 17000", png(100, 17000), tooBig},
                           Case{"10000 x 10000", png(10000, 10000), tooBig},
-                          Case{"a data chunk of 2 GB", png(64, 32, 0x7fffff00), "runs past the end of the file"}}) {
+                          Case{"a data chunk of 2 GB", png(64, 32, 0x7fffff00), "runs past the end of the file"},
+                          Case{"a last chunk cut short after its type",
+                               join({png(64, 32), be32(0x7fffff00), {'I', 'D', 'A', 'T'}}), "runs past the end of the file"}}) {
         SCOPED_TRACE(c.what);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
