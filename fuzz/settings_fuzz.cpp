@@ -17,15 +17,18 @@ namespace {
 
 // One folder for the life of the process (set TMPDIR to a memory file system to fuzz faster).
 const fs::path& folder() {
-    static const fs::path path = [] {
+    static const fs::path* path = [] {
         std::string pattern = (fs::temp_directory_path() / "plumwick-settings-fuzz-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         fuzzinput::require(made != nullptr);
-        fs::path p = made;
-        std::atexit([] { fs::remove_all(folder()); });
+        auto* p = new fs::path(made);  // never destroyed: the exit hook below still uses it
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(folder(), ec);
+        });
         return p;
     }();
-    return path;
+    return *path;
 }
 
 void emptyFolder() {
