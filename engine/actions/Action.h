@@ -23,6 +23,9 @@ public:
     // the middle of a step goes no further.
     virtual void abandon() { abandoned_ = true; }
     bool isAbandoned() const { return abandoned_; }
+    // The action held inside that the next step goes into (a composite's current part), or
+    // null. Only read to fetch the memory of nodes a few places ahead of the one stepping.
+    virtual const Action* currentInner() const { return nullptr; }
 
     Node* getTarget() const { return target_; }
     void setTag(int tag) { tag_ = tag; }

@@ -27,9 +27,11 @@ public:
 private:
     void compact();
     void releasePending();
+    void prefetchAhead(size_t index) const;
     std::vector<Node*> targets_;
     std::vector<Action*> released_;  // references dropped once the lists are consistent
     bool dirty_ = false;             // something was removed since the last compaction
+    bool updating_ = false;
 };
 
 }  // namespace vellum

@@ -80,6 +80,8 @@ void Sequence::abandon() {
     for (FiniteTimeAction* p : parts_) p->abandon();
 }
 
+const Action* Sequence::currentInner() const { return index_ < parts_.size() ? parts_[index_] : nullptr; }
+
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> v;
     for (FiniteTimeAction* p : parts_) v.push_back(p->clone());
@@ -155,6 +157,8 @@ void Spawn::abandon() {
     ActionInterval::abandon();
     for (FiniteTimeAction* p : parts_) p->abandon();
 }
+
+const Action* Spawn::currentInner() const { return parts_.size() ? parts_[0] : nullptr; }
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> v;

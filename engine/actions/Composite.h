@@ -23,6 +23,7 @@ public:
     void update(float t) override;  // seek forward, for eases that wrap a sequence
     void stop() override;
     void abandon() override;
+    const Action* currentInner() const override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
 
@@ -45,6 +46,7 @@ public:
     void update(float t) override;
     void stop() override;
     void abandon() override;
+    const Action* currentInner() const override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
@@ -64,6 +66,7 @@ public:
     void update(float t) override;
     void stop() override;
     void abandon() override;
+    const Action* currentInner() const override { return body_.get(); }
     Repeat* clone() const override;
     Repeat* reverse() const override;
     uint32_t timesDone() const { return count_; }

@@ -11,6 +11,7 @@ public:
     void update(float t) override;
     void stop() override;
     void abandon() override;
+    const Action* currentInner() const override { return inner_.get(); }
     ActionInterval* getInner() const { return inner_.get(); }
     virtual float ease(float t) const = 0;
 
