@@ -10,7 +10,7 @@
 namespace {
 
 // The puppets and every animation, bone and slot the game names.
-struct PuppetSpec {
+struct ExpectedPuppet {
     std::string name;
     std::vector<std::string> animations, bones, slots;
     std::string foodSlot;
@@ -29,8 +29,8 @@ std::vector<std::string> girlAnimations() {
     return a;
 }
 
-const std::vector<PuppetSpec>& puppets() {
-    static const std::vector<PuppetSpec> specs = {
+const std::vector<ExpectedPuppet>& puppets() {
+    static const std::vector<ExpectedPuppet> expected = {
         {"Builder", {"Idle", "Idle_EB", "Hammer_EB", "Hammer_Stair", "Hammer_Stair_EB"}, {"R_Hand_3"}, {}, ""},
         {"Girl_1", girlAnimations(), {"Lips"}, {"3"}, "3"},
         {"Girl_2", girlAnimations(), {"Lips"}, {"3"}, "3"},
@@ -41,7 +41,7 @@ const std::vector<PuppetSpec>& puppets() {
          {"h"},
          "h"},
     };
-    return specs;
+    return expected;
 }
 
 bool endsWith(const std::string& s, const std::string& tail) { return pack::endsWith(s, tail); }
