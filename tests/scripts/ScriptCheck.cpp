@@ -1,8 +1,11 @@
 // Checks an event log against the expectations written in a script's comments:
 //   #expect EV [field=value ...]   an event like this comes after the previous expectation's match
 //   #never EV [field=value ...]    no event like this anywhere in the log
+// node.FIELD=VALUE fields of a tree line must all hold for one of its nodes; naming a node field
+// again starts a second node: node.image=a.png node.x=1 node.image=b.png node.x=2.
 // Numbers compare as numbers, anything else as text; a value may hold blanks when quoted:
 // file="Other button.mp3".
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -41,19 +44,48 @@ std::vector<std::string> tokens(const std::string& s) {
 
 std::string asText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
+bool fieldMatches(const nlohmann::json& r, const std::string& k, const std::string& v) {
+    if (!r.contains(k)) return false;
+    if (r[k].is_number()) {
+        char* end = nullptr;
+        double want = std::strtod(v.c_str(), &end);
+        return end != v.c_str() && !*end && std::fabs(r[k].get<double>() - want) <= 1e-4;
+    }
+    return asText(r[k]) == v;
+}
+
+const std::string kNodePrefix = "node.";
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+bool nodeMatches(const nlohmann::json& nodes, const Fields& group) {
+    for (auto& node : nodes) {
+        bool all = true;
+        for (auto& [k, v] : group) all = all && fieldMatches(node, k, v);
+        if (all) return true;
+    }
+    return false;
+}
+
 bool matches(const nlohmann::json& r, const Expectation& e) {
     if (!r.contains("ev") || r["ev"] != e.ev) return false;
+    // node.FIELD=VALUE fields come in groups, each held by one node of a tree line; a field named
+    // again starts the next group.
+    std::vector<Fields> groups;
     for (auto& [k, v] : e.fields) {
-        if (!r.contains(k)) return false;
-        if (r[k].is_number()) {
-            char* end = nullptr;
-            double want = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end || std::fabs(r[k].get<double>() - want) > 1e-4) return false;
-        } else if (asText(r[k]) != v) {
-            return false;
+        if (k.rfind(kNodePrefix, 0) != 0) {
+            if (!fieldMatches(r, k, v)) return false;
+            continue;
         }
+        std::string name = k.substr(kNodePrefix.size());
+        bool repeated = !groups.empty() && std::any_of(groups.back().begin(), groups.back().end(),
+                                                       [&](const auto& f) { return f.first == name; });
+        if (groups.empty() || repeated) groups.emplace_back();
+        groups.back().emplace_back(name, v);
     }
-    return true;
+    if (groups.empty()) return true;
+    if (!r.contains("nodes") || !r["nodes"].is_array()) return false;
+    return std::all_of(groups.begin(), groups.end(), [&](const Fields& g) { return nodeMatches(r["nodes"], g); });
 }
 }  // namespace
 
