@@ -3,6 +3,7 @@
 // BM_DrawList/<name> the drawing side of that frame alone.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "phases/phase1/phase1_buildView.h"
+#include "phases/phase2/DecorationTables.h"
+#include "phases/phase2/P2_Room_Decoration.h"
 #include "render/DrawList.h"
 #include "screens/Level_Screen1.h"
 #include "screens/LoadingScene.h"
@@ -31,13 +34,38 @@ struct GameScene {
     std::function<Scene*()> make;
     int settleFrames;  // into its steady state
     int steadyFrames;  // how long it stays there before it moves on by itself (0: for good)
+    std::function<void()> everyFrame = nullptr;  // input fed before each measured frame
 };
+
+// A fully decorated room: all 25 items placed on a grid, stacked in order.
+Scene* decoratedRoom() {
+    for (int c = 1; c <= 5; ++c)
+        for (int n = 1; n <= 5; ++n) {
+            int d = decorationIndex(c, n);
+            set_object[d] = true;
+            loc_Move[d] = {200.0f + 140.0f * static_cast<float>(n - 1), 150.0f + 110.0f * static_cast<float>(c - 1)};
+            scale_obj[d] = 0.6f;
+            rot_obj[d] = 15.0f * static_cast<float>(n);
+            obj_zorder[d] = 100 + d;
+        }
+    return P2_Room_Decoration::scene();
+}
+// The two fingers on the middle item turn around it and breathe in and out.
+constexpr Vec2 kTurnCentre{480, 370};
+void turnWithTwoFingers() {
+    static int frame = 0;
+    float a = 0.05f * static_cast<float>(frame), r = 40.0f + 10.0f * std::sin(0.1f * static_cast<float>(frame));
+    ++frame;
+    Vec2 arm{r * std::cos(a), r * std::sin(a)};
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, kTurnCentre - arm}, {1, kTurnCentre + arm}});
+}
 const GameScene kScenes[] = {
     {"splash", [] { return SplashScreen::scene(); }, 10, 40},
     {"loading", [] { return LoadingScene::createScene(); }, 60, 60},
     {"main", [] { return MainScreen::scene(); }, 300, 0},
     {"level", [] { return Level_Screen1::scene(); }, 300, 0},
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
+    {"phase2", decoratedRoom, 600, 0, turnWithTwoFingers},
 };
 
 void freshEngine() {
@@ -62,10 +90,17 @@ void tap(Vec2 p) {
     frames(1);
 }
 
-// Runs a scene until it is in its steady state; phase 1 is played through to its finale.
+// Runs a scene until it is in its steady state; phase 1 is played through to its finale, phase 2
+// gets two fingers on an item.
 void runToSteadyState(const GameScene& s) {
     Director::getInstance()->runWithScene(s.make());
     frames(1);
+    if (std::string(s.name) == "phase2") {
+        frames(s.settleFrames);
+        Director::getInstance()->queueTouches(TouchPhase::Began, {{0, kTurnCentre - Vec2{40, 0}}, {1, kTurnCentre + Vec2{40, 0}}});
+        frames(1);
+        return;
+    }
     if (std::string(s.name) != "phase1") {
         frames(s.settleFrames);
         return;
@@ -114,6 +149,7 @@ void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     DrawList list;
     auto* d = Director::getInstance();
     for (auto _ : state) {
+        if (s.everyFrame) s.everyFrame();
         d->mainLoop(1.0f / 60);
         list.clear();
         d->getRunningScene()->visit(list, AffineTransform::identity());
