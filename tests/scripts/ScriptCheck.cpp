@@ -2,7 +2,8 @@
 //   #expect EV [field=value ...]   an event like this comes after the previous expectation's match
 //   #never EV [field=value ...]    no event like this anywhere in the log
 // Numbers compare as numbers, anything else as text; a value may hold blanks when quoted:
-// file="Other button.mp3".
+// file="Other button.mp3". `field<value` and `field>value` compare numbers. Fields named
+// `node.F` look into a tree dump: one node of its `nodes` must meet all of them.
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -13,11 +14,17 @@
 #include <vector>
 
 namespace {
+struct Field {
+    std::string key;
+    char op;  // '=', '<' or '>'
+    std::string value;
+};
+
 struct Expectation {
     bool never = false;
     int line = 0;
     std::string ev;
-    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<Field> fields;
     std::string text;
 };
 
@@ -41,19 +48,39 @@ std::vector<std::string> tokens(const std::string& s) {
 
 std::string asText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
+bool holds(const nlohmann::json& r, const std::string& k, char op, const std::string& v) {
+    if (!r.is_object() || !r.contains(k)) return false;
+    if (r[k].is_number()) {
+        char* end = nullptr;
+        double want = std::strtod(v.c_str(), &end);
+        if (end == v.c_str() || *end) return false;
+        double got = r[k].get<double>();
+        if (op == '<') return got < want;
+        if (op == '>') return got > want;
+        return std::fabs(got - want) <= 1e-4;
+    }
+    return op == '=' && asText(r[k]) == v;
+}
+
 bool matches(const nlohmann::json& r, const Expectation& e) {
     if (!r.contains("ev") || r["ev"] != e.ev) return false;
-    for (auto& [k, v] : e.fields) {
-        if (!r.contains(k)) return false;
-        if (r[k].is_number()) {
-            char* end = nullptr;
-            double want = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end || std::fabs(r[k].get<double>() - want) > 1e-4) return false;
-        } else if (asText(r[k]) != v) {
+    bool wantsNode = false;
+    for (auto& f : e.fields) {
+        if (f.key.rfind("node.", 0) == 0) {
+            wantsNode = true;
+        } else if (!holds(r, f.key, f.op, f.value)) {
             return false;
         }
     }
-    return true;
+    if (!wantsNode) return true;
+    if (!r.contains("nodes") || !r["nodes"].is_array()) return false;
+    for (auto& node : r["nodes"]) {
+        bool all = true;
+        for (auto& f : e.fields)
+            if (f.key.rfind("node.", 0) == 0 && !holds(node, f.key.substr(5), f.op, f.value)) all = false;
+        if (all) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -73,9 +100,9 @@ int main(int argc, char** argv) {
         if (t.size() < 2 || (t[0] != "expect" && t[0] != "never")) continue;
         Expectation e{t[0] == "never", lineNo, t[1], {}, line.substr(at)};
         for (size_t i = 2; i < t.size(); ++i) {
-            auto eq = t[i].find('=');
-            if (eq == std::string::npos) continue;
-            e.fields.emplace_back(t[i].substr(0, eq), t[i].substr(eq + 1));
+            auto op = t[i].find_first_of("=<>");
+            if (op == std::string::npos) continue;
+            e.fields.push_back({t[i].substr(0, op), t[i][op], t[i].substr(op + 1)});
         }
         expectations.push_back(e);
     }
