@@ -1,9 +1,11 @@
 #include "screens/PhaseScenes.h"
 
 #include "phases/phase1/phase1_buildView.h"
+#include "phases/phase4/P4_Star_Puzzel.h"
 
 // One entry per level button; null until that phase is built.
 PhaseSceneFactory phaseScene(int level) {
-    static const PhaseSceneFactory kPhases[6] = {nullptr, &phase1_buildView::scene, nullptr, nullptr, nullptr, nullptr};
+    static const PhaseSceneFactory kPhases[6] = {nullptr, &phase1_buildView::scene, nullptr, nullptr,
+                                                 &P4_Star_Puzzel::scene, nullptr};
     return level >= 1 && level <= 5 ? kPhases[level] : nullptr;
 }

@@ -1,6 +1,8 @@
 // Checks an event log against the expectations written in a script's comments:
 //   #expect EV [field=value ...]   an event like this comes after the previous expectation's match
 //   #never EV [field=value ...]    no event like this anywhere in the log
+// EV `node` stands for a node of a `tree` dump: `#expect node type=DrawNode tag=1000` is met by a
+// tree record holding such a node.
 // Numbers compare as numbers, anything else as text; a value may hold blanks when quoted:
 // file="Other button.mp3".
 #include <cmath>
@@ -41,8 +43,7 @@ std::vector<std::string> tokens(const std::string& s) {
 
 std::string asText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
-bool matches(const nlohmann::json& r, const Expectation& e) {
-    if (!r.contains("ev") || r["ev"] != e.ev) return false;
+bool fieldsMatch(const nlohmann::json& r, const Expectation& e) {
     for (auto& [k, v] : e.fields) {
         if (!r.contains(k)) return false;
         if (r[k].is_number()) {
@@ -54,6 +55,17 @@ bool matches(const nlohmann::json& r, const Expectation& e) {
         }
     }
     return true;
+}
+
+bool matches(const nlohmann::json& r, const Expectation& e) {
+    if (!r.contains("ev")) return false;
+    if (e.ev == "node") {
+        if (r["ev"] != "tree" || !r.contains("nodes")) return false;
+        for (auto& n : r["nodes"])
+            if (fieldsMatch(n, e)) return true;
+        return false;
+    }
+    return r["ev"] == e.ev && fieldsMatch(r, e);
 }
 }  // namespace
 
