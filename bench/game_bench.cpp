@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -15,7 +16,9 @@
 #include "media/AudioEngine.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
+#include "base/Random.h"
 #include "phases/phase1/phase1_buildView.h"
+#include "phases/phase4/P4_Star_Puzzel.h"
 #include "render/DrawList.h"
 #include "screens/Level_Screen1.h"
 #include "screens/LoadingScene.h"
@@ -31,13 +34,26 @@ struct GameScene {
     std::function<Scene*()> make;
     int settleFrames;  // into its steady state
     int steadyFrames;  // how long it stays there before it moves on by itself (0: for good)
+    std::function<void(int)> eachFrame = nullptr;  // input of steady frame n, before it runs
 };
+
+// Phase 4 with a finger down on the first star of the first pattern: every frame moves it, so the
+// rubber band is redrawn each frame.
+Scene* phase4WithFirstPattern() {
+    random::seed(1);  // the first number picks pattern 1
+    return P4_Star_Puzzel::scene();
+}
+void dragRubberBand(int n) {
+    Vec2 at = n % 2 ? Vec2{560, 560} : Vec2{566, 552};
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, at}});
+}
 const GameScene kScenes[] = {
     {"splash", [] { return SplashScreen::scene(); }, 10, 40},
     {"loading", [] { return LoadingScene::createScene(); }, 60, 60},
     {"main", [] { return MainScreen::scene(); }, 300, 0},
     {"level", [] { return Level_Screen1::scene(); }, 300, 0},
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
+    {"phase4", phase4WithFirstPattern, 360, 0, dragRubberBand},
 };
 
 void freshEngine() {
@@ -62,10 +78,19 @@ void tap(Vec2 p) {
     frames(1);
 }
 
-// Runs a scene until it is in its steady state; phase 1 is played through to its finale.
+// Runs a scene until it is in its steady state; phase 1 is played through to its finale, phase 4
+// gets a finger on its first star.
 void runToSteadyState(const GameScene& s) {
     Director::getInstance()->runWithScene(s.make());
     frames(1);
+    if (std::string(s.name) == "phase4") {
+        frames(s.settleFrames);
+        Director::getInstance()->queueTouches(TouchPhase::Began, {{0, {628, 607}}});
+        frames(1);
+        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* p = dynamic_cast<P4_Star_Puzzel*>(c); p && !p->drawing) std::abort();  // no stroke: measures nothing
+        return;
+    }
     if (std::string(s.name) != "phase1") {
         frames(s.settleFrames);
         return;
@@ -113,7 +138,9 @@ void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     runToSteadyState(s);
     DrawList list;
     auto* d = Director::getInstance();
+    int n = 0;
     for (auto _ : state) {
+        if (s.eachFrame) s.eachFrame(n++);
         d->mainLoop(1.0f / 60);
         list.clear();
         d->getRunningScene()->visit(list, AffineTransform::identity());
