@@ -3,6 +3,7 @@
 #include "phases/phase1/phase1_buildView.h"
 #include "phases/phase2/P2_Room_Decoration.h"
 #include "phases/phase3/P3_Eating_View.h"
+#include "phases/phase4/P4_Star_Puzzel.h"
 
 // One entry per level button; null until that phase is built.
 PhaseSceneFactory phaseScene(int level) {
@@ -10,7 +11,7 @@ PhaseSceneFactory phaseScene(int level) {
                                                  &phase1_buildView::scene,
                                                  &P2_Room_Decoration::scene,
                                                  &P3_Eating_View::scene,
-                                                 nullptr,
+                                                 &P4_Star_Puzzel::scene,
                                                  nullptr};
     return level >= 1 && level <= 5 ? kPhases[level] : nullptr;
 }

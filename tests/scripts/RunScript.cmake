@@ -7,11 +7,11 @@ set(render)
 if(shots)
   set(render --render)
 endif()
-# A script written for one seed says so on a line "#seed N".
-file(STRINGS ${SCRIPT} seedline REGEX "^#seed [0-9]+")
+# A "#seed N" line runs the script with --seed N (random choices such as phase 4's pattern).
+file(STRINGS ${SCRIPT} seedline REGEX "^#seed +[0-9]+")
 set(seed)
 if(seedline)
-  string(REGEX REPLACE "^#seed ([0-9]+).*" "\\1" n "${seedline}")
+  string(REGEX REPLACE "^#seed +([0-9]+).*" "\\1" n "${seedline}")
   set(seed --seed ${n})
 endif()
 execute_process(COMMAND ${GAME} --headless ${render} ${seed} --script ${SCRIPT} --log ${LOG} --store ${STORE}
