@@ -16,6 +16,7 @@
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "phases/phase1/phase1_buildView.h"
+#include "phases/phase5/phase5_sleepingView.h"
 #include "render/DrawList.h"
 #include "screens/Level_Screen1.h"
 #include "screens/LoadingScene.h"
@@ -38,6 +39,8 @@ const GameScene kScenes[] = {
     {"main", [] { return MainScreen::scene(); }, 300, 0},
     {"level", [] { return Level_Screen1::scene(); }, 300, 0},
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
+    // after the light is off: snoring, the sleep music, the hearts of the last kisses; 9 s until the phase is done
+    {"phase5", [] { return phase5_sleepingView::scene(); }, 0, 540},
 };
 
 void freshEngine() {
@@ -62,10 +65,39 @@ void tap(Vec2 p) {
     frames(1);
 }
 
-// Runs a scene until it is in its steady state; phase 1 is played through to its finale.
+void touch(TouchPhase phase, Vec2 p) {
+    Director::getInstance()->queueTouches(phase, {{0, p}});
+    frames(1);
+}
+
+// Phase 5 up to the light switch: the blanket, seven kisses, the music toy.
+void playPhase5ToLightsOut() {
+    frames(200);
+    touch(TouchPhase::Began, {515, 250});
+    touch(TouchPhase::Moved, {515, 400});
+    touch(TouchPhase::Ended, {515, 400});
+    for (Vec2 p : {Vec2{348, 383}, {375, 422}, {400, 383}, {507, 428}, {617, 381}, {643, 421}, {669, 382}}) {
+        touch(TouchPhase::Began, {139, 436});
+        touch(TouchPhase::Moved, p);
+        touch(TouchPhase::Ended, p);
+    }
+    tap({798, 436});
+    frames(60);
+    tap({74, 490});
+    frames(60);
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* view = dynamic_cast<phase5_sleepingView*>(c))
+            if (view->sleepStep != 8) std::fprintf(stderr, "phase 5 stopped at step %d, not after the light\n", view->sleepStep);
+}
+
+// Runs a scene until it is in its steady state; phases 1 and 5 are played through.
 void runToSteadyState(const GameScene& s) {
     Director::getInstance()->runWithScene(s.make());
     frames(1);
+    if (std::string(s.name) == "phase5") {
+        playPhase5ToLightsOut();
+        return;
+    }
     if (std::string(s.name) != "phase1") {
         frames(s.settleFrames);
         return;
