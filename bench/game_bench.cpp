@@ -22,6 +22,7 @@
 #include "phases/phase2/DecorationTables.h"
 #include "phases/phase2/P2_Room_Decoration.h"
 #include "phases/phase4/P4_Star_Puzzel.h"
+#include "phases/phase5/phase5_sleepingView.h"
 #include "render/DrawList.h"
 #include "screens/Level_Screen1.h"
 #include "screens/LoadingScene.h"
@@ -79,6 +80,8 @@ void dragRubberBand(int n) {
     Vec2 at = n % 2 ? Vec2{560, 560} : Vec2{566, 552};
     Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, at}});
 }
+void playPhase5ToLightsOut();
+
 const GameScene kScenes[] = {
     {"splash", [] { return SplashScreen::scene(); }, 10, 40},
     {"loading", [] { return LoadingScene::createScene(); }, 60, 60},
@@ -87,6 +90,8 @@ const GameScene kScenes[] = {
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
     {"phase2", decoratedRoom, 600, 0, putTwoFingersOnItem, turnWithTwoFingers},
     {"phase4", phase4WithFirstPattern, 360, 0, putFingerOnFirstStar, dragRubberBand},
+    // after the light is off: snoring, the sleep music, the hearts of the last kisses; 9 s until the phase is done
+    {"phase5", [] { return phase5_sleepingView::scene(); }, 0, 540, playPhase5ToLightsOut},
 };
 
 void freshEngine() {
@@ -109,6 +114,31 @@ void tap(Vec2 p) {
     frames(1);
     d->queueTouches(TouchPhase::Ended, {{0, p}});
     frames(1);
+}
+
+void touch(TouchPhase phase, Vec2 p) {
+    Director::getInstance()->queueTouches(phase, {{0, p}});
+    frames(1);
+}
+
+// Phase 5 up to the light switch: the blanket, seven kisses, the music toy.
+void playPhase5ToLightsOut() {
+    frames(200);
+    touch(TouchPhase::Began, {515, 250});
+    touch(TouchPhase::Moved, {515, 400});
+    touch(TouchPhase::Ended, {515, 400});
+    for (Vec2 p : {Vec2{348, 383}, {375, 422}, {400, 383}, {507, 428}, {617, 381}, {643, 421}, {669, 382}}) {
+        touch(TouchPhase::Began, {139, 436});
+        touch(TouchPhase::Moved, p);
+        touch(TouchPhase::Ended, p);
+    }
+    tap({798, 436});
+    frames(60);
+    tap({74, 490});
+    frames(60);
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* view = dynamic_cast<phase5_sleepingView*>(c))
+            if (view->sleepStep != 8) std::fprintf(stderr, "phase 5 stopped at step %d, not after the light\n", view->sleepStep);
 }
 
 // Runs a scene until it is in its steady state; phase 1 is played through to its finale, the
