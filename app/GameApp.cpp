@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "app/GameConfig.h"
 #include "app/Globals.h"
 #include "director/Director.h"
 #include "media/SettingsStore.h"
 #include "screens/SplashScreen.h"
+#include "toolkit/Captions.h"
 #include "toolkit/Sound.h"
 
 using namespace vellum;
@@ -45,6 +47,9 @@ bool GameApp::onLaunchFinished() {
     setAndFlush([](SettingsStore& s) { s.setFloat("AdScaleRatio", 1.0f); });
     setAndFlush([](SettingsStore& s) { s.setFloat("Scale_Ratio", 1.0f); });
     setAndFlush([](SettingsStore& s) { s.setBool("Ad_Gravity_Bottom", false); });
+
+    Captions::instance().attach();
+    Captions::instance().setEnabled(captionsOnCommandLine || store.getBool("Captions"));
 
     isIphone5 = true;
     director->setDisplayStats(false);

@@ -1,3 +1,4 @@
 #include "app/GameConfig.h"
 
 std::string privacyPolicyUrl = "https://quillmoor.com/privacy-policy";
+bool captionsOnCommandLine = false;

@@ -4,3 +4,5 @@
 
 // Opened by the title screen's "Privacy Policy" link (--privacy-url).
 extern std::string privacyPolicyUrl;
+// Captions on for this run whatever the store says (--captions).
+extern bool captionsOnCommandLine;

@@ -8,7 +8,9 @@
 #include "app/demoClass.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "media/SettingsStore.h"
 #include "sim/Simulator.h"
+#include "toolkit/Captions.h"
 
 namespace host {
 
@@ -67,6 +69,12 @@ void ScaleMyView(const std::optional<std::string>& text) {
         HostChannel::current().callStaticVoid("com/quillmoor/vellum/jni/AndroidJNI", "taskbarRemoveCallback", "()V");
 }
 
+void setCaptions(bool on) {
+    Captions::instance().setEnabled(on);
+    vellum::SettingsStore::instance().setBool("Captions", on);
+    vellum::SettingsStore::instance().flush();
+}
+
 // ---------------------------------------------------------------- simulator scripts
 
 namespace {
@@ -108,6 +116,12 @@ void registerWithSimulator() {
         bool v;
         if (!parseBool(a, v, err)) return false;
         FullAdClosedCallback(v);
+        return true;
+    });
+    Simulator::registerHostFunction("setCaptions", [](const Args& a, std::string& err) {
+        bool v;
+        if (!parseBool(a, v, err)) return false;
+        setCaptions(v);
         return true;
     });
     Simulator::registerHostFunction("PauseView", [](const Args& a, std::string& err) {

@@ -15,6 +15,8 @@ void getMoreAppImgPath(const std::vector<std::string>& paths, const std::vector<
 void getMoreAppBtnImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls);
 void getMoreAppExtras(const std::vector<int>& figures);
 void ScaleMyView(const std::optional<std::string>& text);
+// Captions on or off, kept in the store ("Captions") for the next launch.
+void setCaptions(bool on);
 
 // Makes each of the above callable from simulator scripts (`host NAME ARGS`).
 void registerWithSimulator();

@@ -127,6 +127,10 @@ JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ScaleMyView(JNIE
     host::ScaleMyView(toString(env, text));
 }
 
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_setCaptions(JNIEnv*, jclass, jboolean on) {
+    host::setCaptions(on != 0);
+}
+
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ScaleMyView_1Global(JNIEnv*, jclass) {
     demoClass::ScaleMyView_Global();
 }

@@ -12,9 +12,11 @@
 #include "media/SettingsStore.h"
 #include "sim/Options.h"
 #include "sim/Simulator.h"
+#include "toolkit/Captions.h"
 
 namespace {
 const std::set<std::string> kGameOptions = {"privacy-url"};
+const std::set<std::string> kGameFlags = {"captions"};
 
 // The asset pack built beside the executable.
 std::string defaultAssets(const char* argv0) {
@@ -28,15 +30,17 @@ std::string defaultAssets(const char* argv0) {
 int main(int argc, char** argv) {
     vellum::Options options;
     std::string error;
-    if (!vellum::Options::parse(argc, argv, options, error, kGameOptions)) {
-        std::cerr << "plumwick: " << error << "\n" << vellum::Options::usage("plumwick", kGameOptions);
+    if (!vellum::Options::parse(argc, argv, options, error, kGameOptions, kGameFlags)) {
+        std::cerr << "plumwick: " << error << "\n" << vellum::Options::usage("plumwick", kGameOptions, kGameFlags);
         return 2;
     }
     if (auto url = options.extra.find("privacy-url"); url != options.extra.end()) privacyPolicyUrl = url->second;
+    captionsOnCommandLine = options.flags.count("captions") > 0;
     if (options.assets.empty()) options.assets = defaultAssets(argv[0]);
     vellum::FileLookup::instance().setSearchPaths({options.assets});
     if (!options.store.empty()) vellum::SettingsStore::instance().setPath(options.store);
     host::registerWithSimulator();
+    desktop::setLetterShortcut('c', [] { host::setCaptions(!Captions::instance().enabled()); });
 
     GameApp& app = applicationMain();
     if (!options.headless) return desktop::runDesktop(app, options);

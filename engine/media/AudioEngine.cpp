@@ -70,17 +70,20 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     Events::instance().emit("effect", {{"file", file}, {"id", id}, {"loop", loop}});
     EffectRequest request{file, loop, pitch, clampNumber(pan, -1.0f, 1.0f), unitRange(gain)};
     backend_->playEffect(id, request, effectsVolume_);
+    if (observer_) observer_->effectStarted(id, file);
     return id;
 }
 
 void AudioEngine::stopEffect(unsigned id) {
     Events::instance().emit("effect_stop", {{"id", id}});
     backend_->stopEffect(id);
+    if (observer_) observer_->effectStopped(id);
 }
 
 void AudioEngine::stopAllEffects() {
     Events::instance().emit("effects_stop_all");
     backend_->stopAllEffects();
+    if (observer_) observer_->allEffectsStopped();
 }
 
 void AudioEngine::pauseAllEffects() {

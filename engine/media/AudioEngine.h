@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "media/AudioBackend.h"
+#include "media/EffectObserver.h"
 
 namespace vellum {
 
@@ -42,6 +43,8 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
     bool isEffectPlaying(unsigned id) { return backend_->isEffectPlaying(id); }
     std::vector<unsigned> playingEffects() { return backend_->playingEffects(); }
+    // One observer of the effect calls (null: none); it outlives reset() and backend changes.
+    void setEffectObserver(EffectObserver* observer) { observer_ = observer; }
 
     // A fresh recording backend at full volume, for the next test; ids go on counting.
     void reset();
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     RecordingAudioBackend* recording_ = nullptr;
     unsigned lastId_ = 0;
+    EffectObserver* observer_ = nullptr;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

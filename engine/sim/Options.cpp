@@ -27,7 +27,7 @@ bool parseSeconds(const std::string& s, double& out) {
 }  // namespace
 
 bool Options::parse(int argc, const char* const* argv, Options& out, std::string& error,
-                    const std::set<std::string>& extraOptions) {
+                    const std::set<std::string>& extraOptions, const std::set<std::string>& extraFlags) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& v) {
@@ -79,6 +79,8 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
         } else if (arg.rfind("--", 0) == 0 && extraOptions.count(arg.substr(2))) {
             if (!value(v)) return false;
             out.extra[arg.substr(2)] = v;
+        } else if (arg.rfind("--", 0) == 0 && extraFlags.count(arg.substr(2))) {
+            out.flags.insert(arg.substr(2));
         } else {
             error = "unknown option " + arg;
             return false;
@@ -91,12 +93,14 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
     return true;
 }
 
-std::string Options::usage(const std::string& program, const std::set<std::string>& extraOptions) {
+std::string Options::usage(const std::string& program, const std::set<std::string>& extraOptions,
+                           const std::set<std::string>& extraFlags) {
     std::string u = "usage: " + program +
                     " [--assets DIR] [--store FILE] [--seed N]\n"
                     "       [--headless [--render]] [--script FILE] [--log FILE|-] [--frames N]\n"
                     "       [--screenshot T:PATH]...";
     for (auto& o : extraOptions) u += " [--" + o + " VALUE]";
+    for (auto& f : extraFlags) u += " [--" + f + "]";
     return u + "\n";
 }
 

@@ -21,12 +21,15 @@ struct Options {
     std::optional<long> frames;        // --frames N
     std::vector<std::pair<double, std::string>> screenshots;  // --screenshot T:PATH
     std::map<std::string, std::string> extra;                 // options the program adds (e.g. --privacy-url)
+    std::set<std::string> flags;                              // the program's own switches (e.g. --captions)
 
     // Parses argv; false with a message on a bad or unknown option. `extraOptions` names the
-    // program's own options that take a value (without the leading dashes).
+    // program's own options that take a value, `extraFlags` those that take none (without the
+    // leading dashes).
     static bool parse(int argc, const char* const* argv, Options& out, std::string& error,
-                      const std::set<std::string>& extraOptions = {});
-    static std::string usage(const std::string& program, const std::set<std::string>& extraOptions = {});
+                      const std::set<std::string>& extraOptions = {}, const std::set<std::string>& extraFlags = {});
+    static std::string usage(const std::string& program, const std::set<std::string>& extraOptions = {},
+                             const std::set<std::string>& extraFlags = {});
 };
 
 }  // namespace vellum

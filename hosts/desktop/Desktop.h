@@ -1,5 +1,7 @@
 #pragma once
 // The desktop host's entry points, called from the program's main() once the options are parsed.
+#include <functional>
+
 #include "sim/Options.h"
 #include "sim/Simulator.h"
 
@@ -14,6 +16,10 @@ namespace desktop {
 // under a virtual display can take its screenshots and exit. Event log, seed, screenshots and
 // exit status as in a headless run.
 int runDesktop(vellum::Application& app, const vellum::Options& options);
+
+// A letter key the window keeps for the program itself (lower case, e.g. 'c'): pressing it runs
+// `action` instead of reaching the game.
+void setLetterShortcut(char letter, std::function<void()> action);
 
 // For `--headless --render`: hooks for vellum::runHeadless that draw every frame off-screen with
 // the window's renderer and write screenshots. If no surface can be made, one log line, and every

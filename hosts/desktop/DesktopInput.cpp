@@ -1,6 +1,9 @@
 #include "desktop/DesktopInput.h"
+#include "desktop/Desktop.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "director/Application.h"
 #include "director/Director.h"
@@ -34,7 +37,14 @@ constexpr WindowMapping kWindowEvents[] = {
 };
 
 bool isCtrl(SDL_Keycode k) { return k == SDLK_LCTRL || k == SDLK_RCTRL; }
+
+std::map<SDL_Keycode, std::function<void()>>& shortcuts() {
+    static std::map<SDL_Keycode, std::function<void()>> m;
+    return m;
+}
 }  // namespace
+
+void setLetterShortcut(char letter, std::function<void()> action) { shortcuts()[SDL_Keycode(letter)] = std::move(action); }
 
 DesktopInput::DesktopInput(vellum::Application& app) : app_(app) {}
 
@@ -165,6 +175,10 @@ void DesktopInput::key(const SDL_KeyboardEvent& e, bool down) {
         return;
     }
     if (e.repeat) return;
+    if (auto s = shortcuts().find(e.keysym.sym); s != shortcuts().end()) {
+        if (down) s->second();
+        return;
+    }
     for (const auto& k : kKeys) {
         if (k.sdl != e.keysym.sym) continue;
         flush();  // keeps touches and keys in the order they happened
