@@ -16,6 +16,7 @@
 #include "media/SettingsStore.h"
 #include "scene/Scene.h"
 #include "sim/Simulator.h"
+#include "toolkit/Captions.h"
 
 namespace {
 std::unique_ptr<vellum::Simulator> g_sim;
@@ -71,6 +72,14 @@ JNIEXPORT jfloat JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_runningSceneSc
 
 JNIEXPORT jfloat JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_storeFloat(JNIEnv* env, jclass, jstring key) {
     return vellum::SettingsStore::instance().getFloat(text(env, key));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_storeBool(JNIEnv* env, jclass, jstring key) {
+    return vellum::SettingsStore::instance().getBool(text(env, key));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_captionsOn(JNIEnv*, jclass) {
+    return Captions::instance().enabled();
 }
 
 JNIEXPORT jobjectArray JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_scenesEntered(JNIEnv* env, jclass) {

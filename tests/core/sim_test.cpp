@@ -175,10 +175,11 @@ TEST_F(SimTest, AHostCallThatFailsEndsTheRunWithAnError) {
 
 TEST(OptionsTest, ParsesTheCommandLine) {
     const char* argv[] = {"plumwick", "--headless", "--seed", "7", "--frames", "120", "--screenshot",
-                          "1.5:shot one.png", "--privacy-url", "https://example.org/p"};
+                          "1.5:shot one.png", "--privacy-url", "https://example.org/p", "--captions"};
     Options o;
     std::string err;
-    ASSERT_TRUE(Options::parse(10, argv, o, err, {"privacy-url"})) << err;
+    ASSERT_TRUE(Options::parse(11, argv, o, err, {"privacy-url"}, {"captions"})) << err;
+    EXPECT_EQ(o.flags, std::set<std::string>{"captions"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.frames, 120);
@@ -190,4 +191,6 @@ TEST(OptionsTest, ParsesTheCommandLine) {
     Options o2;
     EXPECT_FALSE(Options::parse(3, bad, o2, err));
     EXPECT_EQ(err, "--frames needs a whole number of frames, not \"many\"");
+    const char* unknownFlag[] = {"plumwick", "--captions"};
+    EXPECT_FALSE(Options::parse(2, unknownFlag, o2, err));  // only the program's own flags
 }

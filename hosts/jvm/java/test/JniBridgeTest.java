@@ -70,6 +70,13 @@ public final class JniBridgeTest {
         check(Collections.frequency(ZentActivity.calls, "showInterstitialAd") == 1, "exactly one interstitial request");
         check(!Arrays.asList(AndroidJNI.scenesEntered()).contains("LoadingScene"), "the loading screen is skipped");
 
+        // Captions: off by default, switched by the host and kept in the store for the next launch.
+        check(!AndroidJNI.captionsOn(), "captions are off by default");
+        AndroidJNI.setCaptions(true);
+        check(AndroidJNI.captionsOn() && AndroidJNI.storeBool("Captions"), "setCaptions(true) turns them on and stores it");
+        AndroidJNI.setCaptions(false);
+        check(!AndroidJNI.captionsOn() && !AndroidJNI.storeBool("Captions"), "setCaptions(false) turns them off and stores it");
+
         System.out.println(failures == 0 ? "all passed" : failures + " failed");
         System.exit(failures == 0 ? 0 : 1);
     }

@@ -20,6 +20,7 @@ public final class AndroidJNI {
     public static native void getMoreAppExtras(int[] figures);
     public static native void ScaleMyView(String pixels);
     public static native void ScaleMyView_Global();
+    public static native void setCaptions(boolean on);
 
     // Test-only: boot the game headless in this process and drive it.
     public static native void bootForTest(String assets, String store);
@@ -28,6 +29,8 @@ public final class AndroidJNI {
     public static native String runningSceneName();
     public static native float runningSceneScaleY();
     public static native float storeFloat(String key);
+    public static native boolean storeBool(String key);
+    public static native boolean captionsOn();
     public static native String[] scenesEntered();
     public static native int[] promotionFigures();
     public static native String[] promotionImagePaths();
