@@ -1,9 +1,12 @@
 #pragma once
 // The caption on screen: the text in the game's rounded font, white on a dark rounded box,
 // centred at the bottom of the design space, below every control a child touches there. Long
-// lines wrap at word breaks.
+// lines wrap at word breaks. Box and text are one picture, made once, so a standing caption
+// costs one quad a frame.
 #include <string>
 
+#include "base/Ref.h"
+#include "media/Texture.h"
 #include "scene/Node.h"
 
 class CaptionNode : public vellum::Node {
@@ -20,8 +23,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    void draw(vellum::Renderer& renderer, const vellum::AffineTransform& toWorld) override;
     void describe(nlohmann::json& record) const override { record["text"] = text_; }
 
 private:
     std::string text_;
+    vellum::RefPtr<vellum::Texture> picture_;
 };
