@@ -3,6 +3,7 @@
 
 #include "DesktopTest.h"
 #include "TouchLog.h"
+#include "desktop/Desktop.h"
 #include "desktop/DesktopInput.h"
 #include "input/Listeners.h"
 
@@ -149,6 +150,21 @@ TEST_F(DesktopInputTest, EscapeBackspaceAndAndroidBackAreTheBackKey) {
     keys.clear();
     send({keyEvent(SDL_KEYDOWN, SDLK_a)});
     EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(DesktopInputTest, ALetterShortcutRunsOncePerPressAndNeverReachesTheGame) {
+    int runs = 0;
+    desktop::setLetterShortcut('c', [&] { ++runs; });
+    std::vector<vellum::KeyCode> keys;
+    auto* l = vellum::EventListenerKeyboard::create();
+    l->onKeyPressed = [&](vellum::KeyCode k, vellum::Event*) { keys.push_back(k); };
+    vellum::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+    SDL_Event repeat = keyEvent(SDL_KEYDOWN, SDLK_c);
+    repeat.key.repeat = 1;
+    send({keyEvent(SDL_KEYDOWN, SDLK_c), repeat, keyEvent(SDL_KEYUP, SDLK_c)});
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(keys.empty());
+    desktop::setLetterShortcut('c', [] {});
 }
 
 TEST_F(DesktopInputTest, HiddenOrMinimisedIsBackgroundAndFingersDownAreCancelled) {
