@@ -16,6 +16,9 @@
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "phases/phase1/phase1_buildView.h"
+#include "phases/phase2/DecorationTables.h"
+#include "phases/phase3/P3_Eating_View.h"
+#include "scene/Sprite.h"
 #include "render/DrawList.h"
 #include "screens/Level_Screen1.h"
 #include "screens/LoadingScene.h"
@@ -32,12 +35,27 @@ struct GameScene {
     int settleFrames;  // into its steady state
     int steadyFrames;  // how long it stays there before it moves on by itself (0: for good)
 };
+// Phase 3 in a fully decorated room: all 25 decorations placed.
+Scene* decoratedMeal() {
+    for (int c = 1; c <= 5; ++c)
+        for (int i = 1; i <= 5; ++i) {
+            int k = decorationIndex(c, i);
+            set_object[k] = true;
+            loc_Move[k] = {100.0f + 160 * static_cast<float>(i), 150.0f + 110 * static_cast<float>(c)};
+            rot_obj[k] = 15.0f * static_cast<float>(i);
+            scale_obj[k] = 0.6f;
+            obj_zorder[k] = 100 + k;
+        }
+    return P3_Eating_View::scene();
+}
+
 const GameScene kScenes[] = {
     {"splash", [] { return SplashScreen::scene(); }, 10, 40},
     {"loading", [] { return LoadingScene::createScene(); }, 60, 60},
     {"main", [] { return MainScreen::scene(); }, 300, 0},
     {"level", [] { return Level_Screen1::scene(); }, 300, 0},
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
+    {"phase3", decoratedMeal, 0, 0},
 };
 
 void freshEngine() {
@@ -62,10 +80,47 @@ void tap(Vec2 p) {
     frames(1);
 }
 
-// Runs a scene until it is in its steady state; phase 1 is played through to its finale.
+P3_Eating_View* runningMeal() {
+    for (auto* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* l = dynamic_cast<P3_Eating_View*>(c)) return l;
+    return nullptr;
+}
+
+// The meal on to its napkin: the glass to Girl_1, then the napkin held on the dog's face.
+void toRubbing() {
+    auto seconds = [](double t) { frames(static_cast<int>(t * 60)); };
+    seconds(2.3);
+    P3_Eating_View* meal = runningMeal();
+    meal->askedChar = 1;
+    meal->askedItem = 5;
+    auto* d = Director::getInstance();
+    d->queueTouches(TouchPhase::Began, {{0, meal->glassHome}});
+    frames(1);
+    d->queueTouches(TouchPhase::Moved, {{0, {317, 338}}});
+    frames(1);
+    seconds(3.6);
+    d->queueTouches(TouchPhase::Began, {{0, meal->napkinRest}});
+    frames(1);
+}
+
+// One rubbing move on the dog's face; the dirt comes back before the face would count as clean.
+void rub() {
+    P3_Eating_View* meal = runningMeal();
+    if (meal->faceMarker[2]->getOpacity() < 160) meal->faceMarker[2]->setOpacity(255);
+    static bool side = false;
+    side = !side;
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, {side ? 509.0f : 513.0f, 292}}});
+}
+
+// Runs a scene until it is in its steady state; phase 1 is played through to its finale, phase 3 to
+// its napkin.
 void runToSteadyState(const GameScene& s) {
     Director::getInstance()->runWithScene(s.make());
     frames(1);
+    if (std::string(s.name) == "phase3") {
+        toRubbing();
+        return;
+    }
     if (std::string(s.name) != "phase1") {
         frames(s.settleFrames);
         return;
@@ -113,12 +168,15 @@ void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     runToSteadyState(s);
     DrawList list;
     auto* d = Director::getInstance();
+    bool rubbing = std::string(s.name) == "phase3";
     for (auto _ : state) {
+        if (rubbing) rub();
         d->mainLoop(1.0f / 60);
         list.clear();
         d->getRunningScene()->visit(list, AffineTransform::identity());
     }
     state.counters["draw_calls"] = static_cast<double>(list.drawCalls());
+    if (rubbing) state.counters["held"] = runningMeal()->dragging[6][0];  // 1: the napkin rubbed throughout
     d->reset();
 }
 
