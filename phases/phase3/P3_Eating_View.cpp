@@ -152,6 +152,8 @@ void P3_Eating_View::buildTable() {
 
 bool P3_Eating_View::hasEaten(int n) const { return faceMarker[n]->isFlippedX(); }
 
+bool P3_Eating_View::overlap(Node* a, Node* b) { return a->boundingBox().intersectsRect(b->boundingBox()); }
+
 SkeletonAnimation* P3_Eating_View::character(int n) const { return n == 1 ? girl1 : n == 2 ? dog : girl2; }
 
 void P3_Eating_View::onKeyReleased(KeyCode, Event*) {}  // the back key does nothing in the meal

@@ -47,6 +47,10 @@ public:
     void Sound_Finish(float dt);
     void Phase_done(float dt);
 
+    // A picked item jumps this far above the finger, then follows further up so the finger does not hide it.
+    static constexpr float kPickOffset = 70;
+    static constexpr float kFollowOffset = 100;
+
     // The eaten flag of character n (the horizontal flip of its face marker).
     bool hasEaten(int n) const;
     vellum::SkeletonAnimation* character(int n) const;
@@ -97,6 +101,7 @@ public:
     vellum::EventListenerTouchOneByOne* touchListener = nullptr;
 
 private:
+    static bool overlap(vellum::Node* a, vellum::Node* b);
     void buildRoom();
     void buildTable();
     // moods
