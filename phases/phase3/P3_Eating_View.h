@@ -92,7 +92,7 @@ public:
     std::array<int, 5> itemsLeft{};
     int askedChar = 0;
     int askedItem = 0;
-    int requestsMade = 0;
+    int requestsMade = 0;  // numbers the request events of the log
     bool sadMode = false;
     std::array<std::array<bool, 5>, 7> dragging{};
     std::array<bool, 4> faceWiped{};
@@ -117,7 +117,7 @@ private:
     bool pickUp();
     void lift(vellum::Sprite* item, int kind, int slot);
     void runCues(const std::vector<phase3::Cue>& cues);
-    void afterMeal(float nextRequestIn);
+    void afterMeal(float touchesOff);
     void eatCupcake(int group, int slot);
     void drinkCup(int slot);
     void drinkGlass();
