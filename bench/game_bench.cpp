@@ -3,6 +3,7 @@
 // BM_DrawList/<name> the drawing side of that frame alone.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,7 +19,10 @@
 #include "media/SettingsStore.h"
 #include "base/Random.h"
 #include "phases/phase1/phase1_buildView.h"
+#include "phases/phase2/DecorationTables.h"
+#include "phases/phase2/P2_Room_Decoration.h"
 #include "phases/phase4/P4_Star_Puzzel.h"
+#include "phases/phase5/phase5_sleepingView.h"
 #include "render/DrawList.h"
 #include "screens/Level_Screen1.h"
 #include "screens/LoadingScene.h"
@@ -34,8 +38,34 @@ struct GameScene {
     std::function<Scene*()> make;
     int settleFrames;  // into its steady state
     int steadyFrames;  // how long it stays there before it moves on by itself (0: for good)
+    std::function<void()> begin = nullptr;         // input once settled, before the steady frames
     std::function<void(int)> eachFrame = nullptr;  // input of steady frame n, before it runs
 };
+
+// A fully decorated room: all 25 items placed on a grid, stacked in order.
+Scene* decoratedRoom() {
+    for (int c = 1; c <= 5; ++c)
+        for (int n = 1; n <= 5; ++n) {
+            int d = decorationIndex(c, n);
+            set_object[d] = true;
+            loc_Move[d] = {200.0f + 140.0f * static_cast<float>(n - 1), 150.0f + 110.0f * static_cast<float>(c - 1)};
+            scale_obj[d] = 0.6f;
+            rot_obj[d] = 15.0f * static_cast<float>(n);
+            obj_zorder[d] = 100 + d;
+        }
+    return P2_Room_Decoration::scene();
+}
+// The two fingers on the middle item turn around it and breathe in and out.
+constexpr Vec2 kTurnCentre{480, 370};
+void putTwoFingersOnItem() {
+    Director::getInstance()->queueTouches(TouchPhase::Began,
+                                          {{0, kTurnCentre - Vec2{40, 0}}, {1, kTurnCentre + Vec2{40, 0}}});
+}
+void turnWithTwoFingers(int frame) {
+    float a = 0.05f * static_cast<float>(frame), r = 40.0f + 10.0f * std::sin(0.1f * static_cast<float>(frame));
+    Vec2 arm{r * std::cos(a), r * std::sin(a)};
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, kTurnCentre - arm}, {1, kTurnCentre + arm}});
+}
 
 // Phase 4 with a finger down on the first star of the first pattern: every frame moves it, so the
 // rubber band is redrawn each frame.
@@ -43,17 +73,25 @@ Scene* phase4WithFirstPattern() {
     random::seed(1);  // the first number picks pattern 1
     return P4_Star_Puzzel::scene();
 }
+void putFingerOnFirstStar() {
+    Director::getInstance()->queueTouches(TouchPhase::Began, {{0, {628, 607}}});
+}
 void dragRubberBand(int n) {
     Vec2 at = n % 2 ? Vec2{560, 560} : Vec2{566, 552};
     Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, at}});
 }
+void playPhase5ToLightsOut();
+
 const GameScene kScenes[] = {
     {"splash", [] { return SplashScreen::scene(); }, 10, 40},
     {"loading", [] { return LoadingScene::createScene(); }, 60, 60},
     {"main", [] { return MainScreen::scene(); }, 300, 0},
     {"level", [] { return Level_Screen1::scene(); }, 300, 0},
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
-    {"phase4", phase4WithFirstPattern, 360, 0, dragRubberBand},
+    {"phase2", decoratedRoom, 600, 0, putTwoFingersOnItem, turnWithTwoFingers},
+    {"phase4", phase4WithFirstPattern, 360, 0, putFingerOnFirstStar, dragRubberBand},
+    // after the light is off: snoring, the sleep music, the hearts of the last kisses; 9 s until the phase is done
+    {"phase5", [] { return phase5_sleepingView::scene(); }, 0, 540, playPhase5ToLightsOut},
 };
 
 void freshEngine() {
@@ -78,17 +116,43 @@ void tap(Vec2 p) {
     frames(1);
 }
 
-// Runs a scene until it is in its steady state; phase 1 is played through to its finale, phase 4
-// gets a finger on its first star.
+void touch(TouchPhase phase, Vec2 p) {
+    Director::getInstance()->queueTouches(phase, {{0, p}});
+    frames(1);
+}
+
+// Phase 5 up to the light switch: the blanket, seven kisses, the music toy.
+void playPhase5ToLightsOut() {
+    frames(200);
+    touch(TouchPhase::Began, {515, 250});
+    touch(TouchPhase::Moved, {515, 400});
+    touch(TouchPhase::Ended, {515, 400});
+    for (Vec2 p : {Vec2{348, 383}, {375, 422}, {400, 383}, {507, 428}, {617, 381}, {643, 421}, {669, 382}}) {
+        touch(TouchPhase::Began, {139, 436});
+        touch(TouchPhase::Moved, p);
+        touch(TouchPhase::Ended, p);
+    }
+    tap({798, 436});
+    frames(60);
+    tap({74, 490});
+    frames(60);
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* view = dynamic_cast<phase5_sleepingView*>(c))
+            if (view->sleepStep != 8) std::fprintf(stderr, "phase 5 stopped at step %d, not after the light\n", view->sleepStep);
+}
+
+// Runs a scene until it is in its steady state; phase 1 is played through to its finale, the
+// other phases get their fingers down once settled.
 void runToSteadyState(const GameScene& s) {
     Director::getInstance()->runWithScene(s.make());
     frames(1);
-    if (std::string(s.name) == "phase4") {
+    if (s.begin) {
         frames(s.settleFrames);
-        Director::getInstance()->queueTouches(TouchPhase::Began, {{0, {628, 607}}});
+        s.begin();
         frames(1);
-        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
-            if (auto* p = dynamic_cast<P4_Star_Puzzel*>(c); p && !p->drawing) std::abort();  // no stroke: measures nothing
+        if (std::string(s.name) == "phase4")
+            for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+                if (auto* p = dynamic_cast<P4_Star_Puzzel*>(c); p && !p->drawing) std::abort();  // no stroke: measures nothing
         return;
     }
     if (std::string(s.name) != "phase1") {

@@ -4,6 +4,7 @@
 #include "scene/Sprite.h"
 #include "screens/Level_Screen1.h"
 #include "screens/MainScreen.h"
+#include "screens/PhaseScenes.h"
 #include "spine/SkeletonAnimation.h"
 
 using namespace vellum;
@@ -137,11 +138,16 @@ TEST_F(FrontEndTest, LevelButtonsWaitOffScreenThenOpenTheirPhaseOnce) {
 }
 
 TEST_F(FrontEndTest, ABuiltLaterPhaseLeavesTheLevelScreenInPlace) {
+    const Vec2 button[6] = {{}, {190, 220}, {270, 450}, {540, 640}, {800, 450}, {860, 220}};
+    int notBuilt = 0;
+    for (int level = 5; level >= 2; --level)
+        if (!phaseScene(level)) notBuilt = level;
+    if (!notBuilt) GTEST_SKIP() << "every phase is built";
     toLevelScreen();
-    tap(860, 220);
+    tap(button[notBuilt].x, button[notBuilt].y);
     seconds(2.5);
     EXPECT_EQ(sceneName(), "Level_Screen1");
-    tap(540, 640);  // touches come back
+    tap(190, 220);  // touches come back
     EXPECT_EQ(effectsOf("particle 1.mp3"), 3u);
 }
 
