@@ -1,9 +1,8 @@
 // Checks an event log against the expectations written in a script's comments:
 //   #expect EV [field=value ...]   an event like this comes after the previous expectation's match
 //   #never EV [field=value ...]    no event like this anywhere in the log
-// Numbers compare as numbers, anything else as text; a value may hold blanks when quoted:
-// file="Other button.mp3".
-#include <cmath>
+// Numbers compare as numbers, exactly as the log writes them (value=1 matches 1.0), anything else
+// as text; a value may hold blanks when quoted: file="Other button.mp3".
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -48,7 +47,7 @@ bool matches(const nlohmann::json& r, const Expectation& e) {
         if (r[k].is_number()) {
             char* end = nullptr;
             double want = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end || std::fabs(r[k].get<double>() - want) > 1e-4) return false;
+            if (end == v.c_str() || *end || r[k].get<double>() != want) return false;
         } else if (asText(r[k]) != v) {
             return false;
         }
