@@ -17,8 +17,8 @@ struct EffectRequest {
 // The device side of AudioEngine. The engine hands out effect ids, keeps the volumes and writes
 // the event log; a backend only makes (or pretends to make) the sound. An effect keeps the
 // effects volume it started with, through pause and resume, so a backend learns that volume only
-// from playEffect. A missing file is the
-// backend's to report (FileLookup::reportMissing); its id must still stop harmlessly.
+// from playEffect. A missing file is the backend's to report (FileLookup::reportMissing); its id
+// must still stop harmlessly.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
