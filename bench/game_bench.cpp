@@ -254,7 +254,7 @@ void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
         d->getRunningScene()->visit(list, AffineTransform::identity());
     }
     state.counters["draw_calls"] = static_cast<double>(list.drawCalls());
-    if (rubbing) state.counters["held"] = runningMeal()->dragging[6][0];  // 1: the napkin rubbed throughout
+    if (std::string(s.name) == "phase3") state.counters["held"] = runningMeal()->dragging[6][0];  // 1: the napkin rubbed throughout
     d->reset();
 }
 

@@ -1,4 +1,5 @@
 #include "GameTest.h"
+#include "media/AudioRecording.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
@@ -78,6 +79,20 @@ TEST_F(FrontEndTest, SwitchesToggleOncePerBusyTimeAndSetTheVolumes) {
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0);
     EXPECT_EQ(main->effectsItem->getNormalImage()->getTextureFile(), "sound-off.png");
     EXPECT_EQ(effectsOf("Other button.mp3"), 3u);  // the click still plays as the sound goes off
+    // Each click keeps the volume it started with, just before the switch changed it.
+    auto lastClick = [&] {
+        unsigned id = 0;
+        for (auto& e : events->of("effect"))
+            if (e["file"] == "Other button.mp3") id = e["id"].get<unsigned>();
+        return id;
+    };
+    EXPECT_FLOAT_EQ(audio.recording()->effectLoudness(lastClick()), 1.0f);
+    seconds(1.6);
+    tap(60, 695);
+    EXPECT_EQ(effects, 1);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1.0f);
+    EXPECT_TRUE(audio.isEffectPlaying(lastClick()));
+    EXPECT_FLOAT_EQ(audio.recording()->effectLoudness(lastClick()), 0.0f);
 }
 
 TEST_F(FrontEndTest, TheMainScreenRemembersTheSwitchesWhenBuiltAgain) {
