@@ -8,7 +8,6 @@
 // as text; a value may hold blanks when quoted:
 // file="Other button.mp3". `field<value` and `field>value` compare numbers.
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
