@@ -1,7 +1,7 @@
 #pragma once
 // Phase 5: the bedroom at night. The child pulls the blanket up over two girls and a dog, gives
 // seven goodnight kisses, starts the music toy and switches off the light; everybody falls asleep.
-// The bedtime sequence is the state machine `sleepStep`, its transitions a table (Phase5Tables.h).
+// The bedtime sequence is the state machine `sleepStep`, its transitions a table (SleepSteps.h).
 #include <array>
 
 #include "base/Geometry.h"
