@@ -1,5 +1,7 @@
 #pragma once
 // The desktop host's entry points, called from the program's main() once the options are parsed.
+#include <functional>
+
 #include "sim/Options.h"
 #include "sim/Simulator.h"
 
@@ -12,8 +14,10 @@ namespace desktop {
 // The game in a resizable window opening at 1024 x 768, with sound, until the window is closed.
 // With --script (or --frames) the run ends when the script (or the frame count) does, so a run
 // under a virtual display can take its screenshots and exit. Event log, seed, screenshots and
-// exit status as in a headless run.
-int runDesktop(vellum::Application& app, const vellum::Options& options);
+// exit status as in a headless run. `frameInput`, when set, runs after every frame before the
+// window's events are read, with the number of frames run so far (tests push SDL events there).
+using FrameInput = std::function<void(long frames)>;
+int runDesktop(vellum::Application& app, const vellum::Options& options, const FrameInput& frameInput = {});
 
 // For `--headless --render`: hooks for vellum::runHeadless that draw every frame off-screen with
 // the window's renderer and write screenshots. If no surface can be made, one log line, and every
