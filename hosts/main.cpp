@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/AppMain.h"
+#include "app/assetcheck/AssetCheck.h"
 #include "app/GameApp.h"
 #include "app/GameConfig.h"
 #include "app/HostInbound.h"
@@ -14,7 +15,7 @@
 #include "sim/Simulator.h"
 
 namespace {
-const std::set<std::string> kGameOptions = {"privacy-url"};
+const std::set<std::string> kGameOptions = {"privacy-url", "check-assets"};
 
 // The asset pack built beside the executable.
 std::string defaultAssets(const char* argv0) {
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         std::cerr << "plumwick: " << error << "\n" << vellum::Options::usage("plumwick", kGameOptions);
         return 2;
     }
+    if (auto dir = options.extra.find("check-assets"); dir != options.extra.end())
+        return assetcheck::runCheck(dir->second, std::cout, std::cerr);
     if (auto url = options.extra.find("privacy-url"); url != options.extra.end()) privacyPolicyUrl = url->second;
     if (options.assets.empty()) options.assets = defaultAssets(argv[0]);
     vellum::FileLookup::instance().setSearchPaths({options.assets});
