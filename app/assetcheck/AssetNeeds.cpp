@@ -2,9 +2,11 @@
 
 namespace assetcheck {
 
+// The sizes are the generated pack's; the check of the pack itself keeps them in step.
 const std::vector<PlaySize>& playSizes() {
     static const std::vector<PlaySize> sizes = {
         {"Main_play.png", "touch target", 220, 130},
+        {"Main_Title.png", "touch target", 520, 190},
         {"Main_sound-on.png", "touch target", 120, 120},
         {"sound-on.png", "touch target", 100, 100},
         {"menu.png", "touch target", 100, 100},
@@ -22,12 +24,24 @@ const std::vector<PlaySize>& playSizes() {
         {"phase1_pannel_tag_1.png", "touch target", 116, 76},
         {"Indication2.png", "hit square", 120, 120},
         {"P2_dustbeen.png", "drop zone", 110, 130},
+        {"P2_big_size.png", "touch target", 110, 110},
+        {"P2_small_size.png", "touch target", 96, 96},
+        {"P2_sticker1.png", "touch target", 140, 140},
+        {"P2_frame2_1.png", "touch target", 150, 130},
+        {"P2_table2_1.png", "touch target", 180, 170},
+        {"P2_durbeen2_1.png", "touch target", 150, 120},
+        {"P2_decortion2_1.png", "touch target", 130, 170},
         {"P3_use_napkin.png", "touch target", 110, 90},
         {"P3_use_glass_blank-water.png", "touch target", 72, 104},
         {"P3_use_coffy cup1.png", "touch target", 84, 84},
         {"P3_use_cup-cake1.png", "touch target", 72, 80},
         {"phase5_ball.png", "touch target", 84, 84},
+        {"P4_Star_2.png", "hit square", 32, 32},  // drawn over the 40 x 40 square a stroke must reach
         {"phase5_heart.png", "touch target", 100, 92},
+        {"phase5_blanket_1.png", "touch target", 600, 300},
+        {"phase5_music-toy.png", "touch target", 120, 110},
+        {"phase5_on_off-light.png", "touch target", 90, 580},
+        {"phase5_heart_ero.png", "drop zone", 30, 30},
     };
     return sizes;
 }

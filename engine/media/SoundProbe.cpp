@@ -11,8 +11,12 @@ constexpr int kRate = 44100, kChannels = 2;
 
 SoundProbe::SoundProbe() {
     // The dummy driver decodes without a sound card; the format is the backend's.
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    std::string before = driver ? driver : "";
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int status = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver ? before.c_str() : nullptr);
+    if (status != 0) {
         openError_ = SDL_GetError();
         return;
     }
