@@ -23,6 +23,8 @@
 #include "phases/phase2/P2_Room_Decoration.h"
 #include "phases/phase4/P4_Star_Puzzel.h"
 #include "phases/phase5/phase5_sleepingView.h"
+#include "phases/phase3/P3_Eating_View.h"
+#include "scene/Sprite.h"
 #include "render/DrawList.h"
 #include "screens/Level_Screen1.h"
 #include "screens/LoadingScene.h"
@@ -42,8 +44,8 @@ struct GameScene {
     std::function<void(int)> eachFrame = nullptr;  // input of steady frame n, before it runs
 };
 
-// A fully decorated room: all 25 items placed on a grid, stacked in order.
-Scene* decoratedRoom() {
+// All 25 decorations placed on a grid, turned, stacked in order.
+void decorateWholeRoom() {
     for (int c = 1; c <= 5; ++c)
         for (int n = 1; n <= 5; ++n) {
             int d = decorationIndex(c, n);
@@ -53,7 +55,15 @@ Scene* decoratedRoom() {
             rot_obj[d] = 15.0f * static_cast<float>(n);
             obj_zorder[d] = 100 + d;
         }
+}
+Scene* decoratedRoom() {
+    decorateWholeRoom();
     return P2_Room_Decoration::scene();
+}
+// Phase 3 in the fully decorated room.
+Scene* decoratedMeal() {
+    decorateWholeRoom();
+    return P3_Eating_View::scene();
 }
 // The two fingers on the middle item turn around it and breathe in and out.
 constexpr Vec2 kTurnCentre{480, 370};
@@ -81,6 +91,8 @@ void dragRubberBand(int n) {
     Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, at}});
 }
 void playPhase5ToLightsOut();
+void toRubbing();
+void rub(int);
 
 const GameScene kScenes[] = {
     {"splash", [] { return SplashScreen::scene(); }, 10, 40},
@@ -89,6 +101,7 @@ const GameScene kScenes[] = {
     {"level", [] { return Level_Screen1::scene(); }, 300, 0},
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
     {"phase2", decoratedRoom, 600, 0, putTwoFingersOnItem, turnWithTwoFingers},
+    {"phase3", decoratedMeal, 0, 0, toRubbing, rub},
     {"phase4", phase4WithFirstPattern, 360, 0, putFingerOnFirstStar, dragRubberBand},
     // after the light is off: snoring, the sleep music, the hearts of the last kisses; 9 s until the phase is done
     {"phase5", [] { return phase5_sleepingView::scene(); }, 0, 540, playPhase5ToLightsOut},
@@ -114,6 +127,37 @@ void tap(Vec2 p) {
     frames(1);
     d->queueTouches(TouchPhase::Ended, {{0, p}});
     frames(1);
+}
+
+P3_Eating_View* runningMeal() {
+    for (auto* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* l = dynamic_cast<P3_Eating_View*>(c)) return l;
+    return nullptr;
+}
+
+// The meal on to its napkin: the glass to Girl_1, then the napkin held on the dog's face.
+void toRubbing() {
+    auto seconds = [](double t) { frames(static_cast<int>(t * 60)); };
+    seconds(2.3);
+    P3_Eating_View* meal = runningMeal();
+    meal->askedChar = 1;
+    meal->askedItem = 5;
+    auto* d = Director::getInstance();
+    d->queueTouches(TouchPhase::Began, {{0, meal->glassHome}});
+    frames(1);
+    d->queueTouches(TouchPhase::Moved, {{0, {317, 338}}});
+    frames(1);
+    seconds(3.6);
+    d->queueTouches(TouchPhase::Began, {{0, meal->napkinRest}});
+}
+
+// One rubbing move on the dog's face; the dirt comes back before the face would count as clean.
+void rub(int) {
+    P3_Eating_View* meal = runningMeal();
+    if (meal->faceMarker[2]->getOpacity() < 160) meal->faceMarker[2]->setOpacity(255);
+    static bool side = false;
+    side = !side;
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, {side ? 509.0f : 513.0f, 292}}});
 }
 
 void touch(TouchPhase phase, Vec2 p) {
@@ -210,6 +254,7 @@ void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
         d->getRunningScene()->visit(list, AffineTransform::identity());
     }
     state.counters["draw_calls"] = static_cast<double>(list.drawCalls());
+    if (std::string(s.name) == "phase3") state.counters["held"] = runningMeal()->dragging[6][0];  // 1: the napkin rubbed throughout
     d->reset();
 }
 

@@ -7,6 +7,7 @@
 #include "app/demoClass.h"
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
+#include "input/Listeners.h"
 #include "particles/ParticleSystem.h"
 #include "phases/phase2/DecorationTables.h"
 #include "scene/Sprite.h"
@@ -81,6 +82,9 @@ bool P3_Eating_View::init() {
     touchListener = addTouchListener(
         this, [this](Touch* t) { return onTouchesBegan(t, nullptr); }, [this](Touch* t) { onTouchesMoved(t, nullptr); },
         [this](Touch* t) { onTouchesEnded(t, nullptr); });
+    // A finger the system takes away (the app sent to the background) lets go like a lifted one, so
+    // nothing is left hanging in the air with the home button hidden.
+    touchListener->onTouchCancelled = [this](Touch* t, Event*) { onTouchesEnded(t, nullptr); };
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
     return true;
 }
@@ -147,6 +151,8 @@ void P3_Eating_View::buildTable() {
 }
 
 bool P3_Eating_View::hasEaten(int n) const { return faceMarker[n]->isFlippedX(); }
+
+bool P3_Eating_View::overlap(Node* a, Node* b) { return a->boundingBox().intersectsRect(b->boundingBox()); }
 
 SkeletonAnimation* P3_Eating_View::character(int n) const { return n == 1 ? girl1 : n == 2 ? dog : girl2; }
 

@@ -47,6 +47,10 @@ public:
     void Sound_Finish(float dt);
     void Phase_done(float dt);
 
+    // A picked item jumps this far above the finger, then follows further up so the finger does not hide it.
+    static constexpr float kPickOffset = 70;
+    static constexpr float kFollowOffset = 100;
+
     // The eaten flag of character n (the horizontal flip of its face marker).
     bool hasEaten(int n) const;
     vellum::SkeletonAnimation* character(int n) const;
@@ -88,7 +92,7 @@ public:
     std::array<int, 5> itemsLeft{};
     int askedChar = 0;
     int askedItem = 0;
-    int requestsMade = 0;
+    int requestsMade = 0;  // numbers the request events of the log
     bool sadMode = false;
     std::array<std::array<bool, 5>, 7> dragging{};
     std::array<bool, 4> faceWiped{};
@@ -97,6 +101,7 @@ public:
     vellum::EventListenerTouchOneByOne* touchListener = nullptr;
 
 private:
+    static bool overlap(vellum::Node* a, vellum::Node* b);
     void buildRoom();
     void buildTable();
     // moods
@@ -112,7 +117,7 @@ private:
     bool pickUp();
     void lift(vellum::Sprite* item, int kind, int slot);
     void runCues(const std::vector<phase3::Cue>& cues);
-    void afterMeal(float nextRequestIn);
+    void afterMeal(float touchesOff);
     void eatCupcake(int group, int slot);
     void drinkCup(int slot);
     void drinkGlass();

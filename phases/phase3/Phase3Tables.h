@@ -2,9 +2,13 @@
 // The meal as data: the diners' expressions, their reactions to food, drinks and the end of the
 // meal, and the spoken comments. Characters are 1 = Girl_1, 2 = the dog, 3 = Girl_2.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace phase3 {
+
+// The bubble and the napkin pulse for as long as the phase lasts.
+constexpr uint32_t kPulseForever = 99999999;
 
 struct Anim {
     const char* name;

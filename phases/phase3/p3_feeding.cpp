@@ -23,14 +23,9 @@ using namespace vellum;
 using namespace phase3;
 
 namespace {
-// A picked item jumps this far above the finger, then follows further up so the finger does not hide it.
-constexpr float kPickOffset = 70;
-constexpr float kFollowOffset = 100;
 constexpr int kDrunkCupZ = 2;
-constexpr uint32_t kPulseForever = 99999999;
 
 Vec2 above(Vec2 p, float dy) { return {p.x, p.y + dy}; }
-bool touches(Node* a, Node* b) { return a->boundingBox().intersectsRect(b->boundingBox()); }
 }  // namespace
 
 // ---------------------------------------------------------------- requests
@@ -115,17 +110,17 @@ void P3_Eating_View::onTouchesMoved(Touch* touch, Event*) {
         if (askedItem >= 1 && askedItem <= 3 && dragging[askedItem][s]) {
             Sprite* c = cake[askedItem][s];
             c->setPosition(above(touchPoint, kFollowOffset));
-            if (touches(c, mouth)) eatCupcake(askedItem, x);
+            if (overlap(c, mouth)) eatCupcake(askedItem, x);
             return;
         }
         if (askedItem == 4 && dragging[4][s]) {
             cup[x]->setPosition(above(touchPoint, kFollowOffset));
-            if (touches(cup[x], mouth) && cup[x]->getOpacity() == 255) drinkCup(x);
+            if (overlap(cup[x], mouth) && cup[x]->getOpacity() == 255) drinkCup(x);
             return;
         }
         if (askedItem == 5 && dragging[5][0]) {
             glass->setPosition(above(touchPoint, kFollowOffset));
-            if (touches(glass, mouth)) {
+            if (overlap(glass, mouth)) {
                 drinkGlass();
                 return;
             }

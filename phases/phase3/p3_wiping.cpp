@@ -9,7 +9,6 @@
 #include "screens/SettingPanel.h"
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/HintAnimation.h"
-#include "toolkit/Layout.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/Sound.h"
 #include "toolkit/SoundAction.h"
@@ -19,12 +18,10 @@ using namespace phase3;
 
 namespace {
 constexpr uint8_t kCleanAt = 150;  // a face counts as clean once its dirt is at most this
-constexpr uint32_t kPulseForever = 99999999;
 
 FiniteTimeAction* napkinPulse() {
     return Repeat::create(Sequence::create(ScaleTo::create(0.7f, 1.1f), ScaleTo::create(0.7f, 0.9f)), kPulseForever);
 }
-bool touches(Node* a, Node* b) { return a->boundingBox().intersectsRect(b->boundingBox()); }
 }  // namespace
 
 void P3_Eating_View::napkinEntry() {
@@ -42,12 +39,8 @@ void P3_Eating_View::napkinHome(float seconds) {
 
 void P3_Eating_View::pickUpNapkin() {
     if (!napkin->boundingBox().containsPoint(touchPoint)) return;
-    P3_setting->SettingHide();
-    napkin->setPosition(touchPoint.x, touchPoint.y + 70);
-    napkin->setLocalZOrder(10);
-    napkin->stopAllActions();
-    dragging[6][0] = true;
-    TapButtonSound();
+    lift(napkin, 6, 0);
+    napkin->stopAllActions();  // the pulse stops at whatever scale it had
     for (int n = 1; n <= 3; ++n)
         if (!faceWiped[n]) P3_Hint[n]->RoundHint(faceMarker[n]->getPosition(), 0.01f);
 }
@@ -55,9 +48,9 @@ void P3_Eating_View::pickUpNapkin() {
 // One wipe step: the napkin under the finger rubs every dirty face it touches. True when that
 // cleaned the last face.
 bool P3_Eating_View::wipeStep() {
-    napkin->setPosition(touchPoint.x, touchPoint.y + 100);
+    napkin->setPosition(touchPoint.x, touchPoint.y + kFollowOffset);
     for (int j = 1; j <= 3; ++j) {
-        if (faceWiped[j] || !touches(faceMarker[j], napkin)) continue;
+        if (faceWiped[j] || !overlap(faceMarker[j], napkin)) continue;
         for (int n = 1; n <= 3; ++n) P3_Hint[n]->HideRoundHint();
         Sprite* dirt = faceMarker[j];
         if (dirt->getOpacity() <= kCleanAt) {

@@ -405,6 +405,13 @@ TEST_F(Phase3Test, OnlyTheAskedKindIsTakenAndItGoesHomeWhenNotServed) {
     EXPECT_EQ(wanted->getLocalZOrder(), 2);
     EXPECT_FALSE(p->dragging[2][1]);
     EXPECT_TRUE(P3_setting->menuButton->isVisible());
+    // A finger cancelled by the system lets go the same way.
+    down({760, 300});
+    move({600, 200});
+    sim->touches({{TouchPhase::Cancelled, 0, {600, 200}}});
+    EXPECT_EQ(wanted->getPosition(), p->cakeHome[2][1]);
+    EXPECT_FALSE(p->dragging[2][1]);
+    EXPECT_TRUE(P3_setting->menuButton->isVisible());
 
     // A cup let go goes home at z-order 1; a drunk cup (z-order 2) is never taken again.
     p->askedChar = 3;

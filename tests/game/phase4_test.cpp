@@ -4,17 +4,17 @@
 #include "GameTest.h"
 #include "input/Listeners.h"
 #include "phases/phase4/P4_Star_Puzzel.h"
+#include "phases/phase4/Phase4Tables.h"
 #include "scene/DrawNode.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 #include "screens/SettingPanel.h"
+#include "spine/SkeletonAnimation.h"
 #include "toolkit/HintAnimation.h"
 
 using namespace vellum;
 
 namespace {
-
-using Raw = ScriptCommand::RawTouch;
 
 class Phase4Test : public GameTest {
 protected:
@@ -310,4 +310,13 @@ TEST_F(Phase4Test, OnlyTheFingerThatStartedTheStrokeDrawsAndACancelledStrokeEnds
     move(star(2));
     EXPECT_EQ(no_lines, 2);
     EXPECT_EQ(p->rubberBand->segmentCount(), 0u);
+}
+
+TEST_F(Phase4Test, EveryAnimationThePhaseNamesIsInTheGirlsSkeleton) {
+    open(1);
+    std::vector<std::string> names = {"Ideal_Normal", "Look_arround_Left_Normal_EB", "Clapping_Happy"};
+    for (const auto& mood : phase4::kMoods) names.insert(names.end(), mood.animations.begin(), mood.animations.end());
+    for (const auto* runs : {&phase4::kSadQueue, &phase4::kFinaleDance})
+        for (const auto& run : *runs) names.push_back(run.name);
+    for (const auto& name : names) EXPECT_TRUE(p->girl->setAnimation(2, name, false)) << name;
 }

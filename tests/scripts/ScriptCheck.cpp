@@ -4,10 +4,10 @@
 // node.FIELD=VALUE fields of a tree line must all hold for one of its nodes; naming a node field
 // again starts a second node: node.image=a.png node.x=1 node.image=b.png node.x=2.
 // EV `node` stands for one node of a tree dump: `#expect node type=DrawNode tag=1000`.
-// Numbers compare as numbers, anything else as text; a value may hold blanks when quoted:
+// Numbers compare as numbers, exactly as the log writes them (value=1 matches 1.0), anything else
+// as text; a value may hold blanks when quoted:
 // file="Other button.mp3". `field<value` and `field>value` compare numbers.
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -62,7 +62,7 @@ bool holds(const nlohmann::json& r, const Field& f) {
         double g = got.get<double>();
         if (f.op == '<') return g < want;
         if (f.op == '>') return g > want;
-        return std::fabs(g - want) <= 1e-4;
+        return g == want;
     }
     return f.op == '=' && asText(got) == f.value;
 }
