@@ -1,6 +1,8 @@
 #include "sim/InputRecorder.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "sim/Script.h"
@@ -11,12 +13,13 @@ InputRecorder* InputRecorder::active_ = nullptr;
 
 namespace {
 
-// Shortest text that reads back as the same float, so a replayed touch lands on the same point.
+// Shortest text that reads back as the same float the way the script parser reads it (as a
+// double, then narrowed), so a replayed touch lands on the same point.
 std::string coordinate(float v) {
     char buf[32];
     for (int digits = 6; digits <= 9; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
+        if (static_cast<float>(std::strtod(buf, nullptr)) == v) break;
     }
     return buf;
 }
