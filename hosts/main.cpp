@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/AppMain.h"
+#include "app/assetcheck/AssetCheck.h"
 #include "app/GameApp.h"
 #include "app/GameConfig.h"
 #include "app/HostInbound.h"
@@ -15,7 +16,7 @@
 #include "toolkit/Captions.h"
 
 namespace {
-const std::set<std::string> kGameOptions = {"privacy-url"};
+const std::set<std::string> kGameOptions = {"privacy-url", "check-assets"};
 const std::set<std::string> kGameFlags = {"captions"};
 
 // The asset pack built beside the executable.
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         std::cerr << "plumwick: " << error << "\n" << vellum::Options::usage("plumwick", kGameOptions, kGameFlags);
         return 2;
     }
+    if (auto dir = options.extra.find("check-assets"); dir != options.extra.end())
+        return assetcheck::runCheck(dir->second, std::cout, std::cerr);
     if (auto url = options.extra.find("privacy-url"); url != options.extra.end()) privacyPolicyUrl = url->second;
     captionsOnCommandLine = options.flags.count("captions") > 0;
     if (options.assets.empty()) options.assets = defaultAssets(argv[0]);

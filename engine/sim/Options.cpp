@@ -51,6 +51,8 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
             if (!value(out.script)) return false;
         } else if (arg == "--log") {
             if (!value(out.log)) return false;
+        } else if (arg == "--record") {
+            if (!value(out.record)) return false;
         } else if (arg == "--seed") {
             long n = 0;
             if (!value(v)) return false;
@@ -98,7 +100,7 @@ std::string Options::usage(const std::string& program, const std::set<std::strin
     std::string u = "usage: " + program +
                     " [--assets DIR] [--store FILE] [--seed N]\n"
                     "       [--headless [--render]] [--script FILE] [--log FILE|-] [--frames N]\n"
-                    "       [--screenshot T:PATH]...";
+                    "       [--screenshot T:PATH]... [--record FILE]";
     for (auto& o : extraOptions) u += " [--" + o + " VALUE]";
     for (auto& f : extraFlags) u += " [--" + f + "]";
     return u + "\n";

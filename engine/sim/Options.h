@@ -18,6 +18,7 @@ struct Options {
     bool render = false;               // --render (with --headless: draw off-screen)
     std::string script;                // --script FILE
     std::string log;                   // --log FILE|-
+    std::string record;                // --record FILE: the run's input, written as a script
     std::optional<long> frames;        // --frames N
     std::vector<std::pair<double, std::string>> screenshots;  // --screenshot T:PATH
     std::map<std::string, std::string> extra;                 // options the program adds (e.g. --privacy-url)

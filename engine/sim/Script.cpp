@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -57,11 +58,53 @@ const std::map<std::string, TouchPhase> kTouchWords = {
     {"down", TouchPhase::Began}, {"move", TouchPhase::Moved}, {"up", TouchPhase::Ended},
     {"cancel", TouchPhase::Cancelled}};
 
+bool frameNumber(const std::string& s, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || errno || *end || v < 0) return false;
+    out = v;
+    return true;
+}
+
+// What an `at` line may carry: input, which the game gets without a frame passing, and dumps and
+// screenshots, so a replay logs the same lines.
+bool takesNoFrame(ScriptCommand::Kind k) {
+    using K = ScriptCommand::Kind;
+    return k == K::Touches || k == K::Key || k == K::Background || k == K::Foreground || k == K::Host ||
+           k == K::Dump || k == K::Screenshot;
+}
+
 }  // namespace
+
+const char* touchWord(TouchPhase phase) {
+    for (const auto& [word, p] : kTouchWords)
+        if (p == phase) return word.c_str();
+    return "?";
+}
+
+namespace {
+constexpr const char* kSeedComment = "# plumwick recording seed=";
+
+std::optional<uint32_t> recordedSeed(const std::string& text) {
+    if (text.rfind(kSeedComment, 0) != 0) return std::nullopt;
+    const char* digits = text.c_str() + std::strlen(kSeedComment);
+    char* end = nullptr;
+    errno = 0;
+    unsigned long v = std::strtoul(digits, &end, 10);
+    if (errno || end == digits || v > 0xFFFFFFFFUL || (*end && *end != '\n' && *end != '\r')) return std::nullopt;
+    return static_cast<uint32_t>(v);
+}
+}  // namespace
+
+std::string Script::seedComment(uint32_t seed) { return kSeedComment + std::to_string(seed); }
+
+const char* keyWord(KeyCode code) { return code == KeyCode::Back ? "back" : "?"; }
 
 std::optional<Script> Script::parse(const std::string& text, const std::set<std::string>& hostFunctions,
                                     std::string& error) {
     Script script;
+    script.seed = recordedSeed(text);
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -75,6 +118,20 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
         if (line.empty()) continue;
         auto w = words(line);
         if (w.empty()) continue;  // only blanks that trim() keeps, such as a vertical tab
+        long atFrame = -1;
+        if (w[0] == "at") {
+            if (w.size() < 2 || !frameNumber(w[1], atFrame))
+                return fail("at needs a frame count and an input line, as in: at 120 down 0 512 384");
+            if (w.size() == 2) {  // a bare `at FRAME`: idle frames up to FRAME
+                ScriptCommand idle;
+                idle.line = lineNo;
+                idle.atFrame = atFrame;
+                script.commands.push_back(std::move(idle));
+                continue;
+            }
+            line = trim(line.substr(line.find(w[1], 2) + w[1].size()));
+            w.erase(w.begin(), w.begin() + 2);
+        }
         const std::string& verb = w[0];
         ScriptCommand c;
         c.line = lineNo;
@@ -115,9 +172,11 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
                 c.touches.push_back({phase->second, id, {static_cast<float>(xy[0]), static_cast<float>(xy[1])}});
             }
         } else if (verb == "key") {
-            if (!expect(1) || w[1] != "back") return fail("key takes one key name: back");
+            if ((!expect(1) && !expect(2)) || w[1] != "back") return fail("key takes one key name: back");
+            if (expect(2) && w[2] != "down" && w[2] != "up") return fail("key back takes down or up, or neither");
             c.kind = ScriptCommand::Kind::Key;
             c.name = w[1];
+            if (expect(2)) c.keyPress = w[2] == "down" ? 1 : -1;
         } else if (verb == "background" || verb == "foreground") {
             if (!expect(0)) return fail(verb + " takes no arguments");
             c.kind = verb == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
@@ -137,6 +196,10 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
             c.name = path;
         } else {
             return fail("unknown command \"" + verb + "\"");
+        }
+        if (atFrame >= 0) {
+            if (!takesNoFrame(c.kind)) return fail("at takes a touch, key, background, foreground, host, dump or screenshot line");
+            c.atFrame = atFrame;
         }
         script.commands.push_back(std::move(c));
     }

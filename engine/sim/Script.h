@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,10 +25,25 @@ struct ScriptCommand {
     std::vector<RawTouch> touches;  // Touches: one frame's raw events, in order
     std::string name;               // Host: function; Screenshot: path; Key: key name
     std::vector<std::string> args;  // Host: arguments
+    long atFrame = -1;              // `at FRAME ...`: handed over once FRAME frames have run, taking no frame
+    int keyPress = 0;               // Key: 0 pressed and released, 1 only pressed, -1 only released
 };
+
+// The script words of a touch phase ("down", "move", "up", "cancel") and of the back key.
+const char* touchWord(TouchPhase phase);
+const char* keyWord(KeyCode code);
 
 struct Script {
     std::vector<ScriptCommand> commands;
+    std::optional<uint32_t> seed;  // from a recording's first line (seedComment)
+
+    // The first line of a recording: the seed its run used, which a replay uses unless --seed says otherwise.
+    static std::string seedComment(uint32_t seed);
+    // A recording ends with a bare `at FRAME`: the run ends after exactly that many frames, since
+    // nothing is left pending for one more frame to deliver.
+    bool endsAtFrame() const {
+        return !commands.empty() && commands.back().kind == ScriptCommand::Kind::Wait && commands.back().atFrame >= 0;
+    }
 
     // On a malformed line: nullopt and "line N: <what is wrong>". `hostFunctions` are the
     // names a `host` line may call.

@@ -13,6 +13,7 @@
 #include "director/Director.h"
 #include "media/FileLookup.h"
 #include "scene/Scene.h"
+#include "sim/InputRecorder.h"
 #include "sim/TreeDump.h"
 
 namespace vellum {
@@ -60,16 +61,26 @@ void Simulator::takeDueScreenshots() {
     }
 }
 
-void Simulator::touches(const std::vector<ScriptCommand::RawTouch>& events) {
+void Simulator::queueTouches(const std::vector<ScriptCommand::RawTouch>& events) {
     auto* d = Director::getInstance();
     // Consecutive events of one kind travel as one multi-touch event.
     for (size_t i = 0; i < events.size();) {
         std::vector<EventDispatcher::TouchPoint> points;
         TouchPhase phase = events[i].phase;
         for (; i < events.size() && events[i].phase == phase; ++i) points.emplace_back(events[i].id, events[i].at);
+        if (auto* r = InputRecorder::active()) r->touches(phase, points);
         d->queueTouches(phase, std::move(points));
     }
+}
+
+void Simulator::touches(const std::vector<ScriptCommand::RawTouch>& events) {
+    queueTouches(events);
     step(1);
+}
+
+void Simulator::queueKey(KeyCode code, bool pressed) {
+    if (auto* r = InputRecorder::active()) r->key(code, pressed);
+    Director::getInstance()->queueKey(code, pressed);
 }
 
 void Simulator::tap(Vec2 at) {
@@ -88,14 +99,20 @@ void Simulator::drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 void Simulator::key(KeyCode code) {
-    auto* d = Director::getInstance();
-    d->queueKey(code, true);
-    d->queueKey(code, false);
+    queueKey(code, true);
+    queueKey(code, false);
     step(1);
 }
 
-void Simulator::background() { app_.onEnteredBackground(); }
-void Simulator::foreground() { app_.onWillEnterForeground(); }
+void Simulator::background() {
+    if (auto* r = InputRecorder::active()) r->background();
+    app_.onEnteredBackground();
+}
+
+void Simulator::foreground() {
+    if (auto* r = InputRecorder::active()) r->foreground();
+    app_.onWillEnterForeground();
+}
 
 bool Simulator::callHost(const std::string& name, const std::vector<std::string>& args, std::string& error) {
     auto it = hostFunctions().find(name);
@@ -103,14 +120,17 @@ bool Simulator::callHost(const std::string& name, const std::vector<std::string>
         error = "unknown host function \"" + name + "\"";
         return false;
     }
+    if (auto* r = InputRecorder::active()) r->host(name, args);
     return it->second(args, error);
 }
 
 void Simulator::dump() {
+    if (auto* r = InputRecorder::active()) r->dump();
     Events::instance().emit("tree", {{"nodes", dumpTree(Director::getInstance()->getRunningScene())}});
 }
 
 bool Simulator::screenshot(const std::string& path) {
+    if (auto* r = InputRecorder::active()) r->screenshot(path);
     if (!screenshotHook_) {
         Events::instance().emit("error", {{"message", "screenshot " + path + ": this run does not draw (use --render)"}});
         log::error("screenshot %s: this run does not draw (use --render)", path.c_str());
@@ -125,6 +145,19 @@ bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
     using K = ScriptCommand::Kind;
     for (const auto& c : script.commands) {
         if (frameLimit >= 0 && frames_ >= frameLimit) return true;
+        if (c.atFrame >= 0) {
+            if (c.atFrame < frames_) {
+                error = "line " + std::to_string(c.line) + ": at " + std::to_string(c.atFrame) + " comes after frame " +
+                        std::to_string(frames_);
+                return false;
+            }
+            long n = c.atFrame - frames_;
+            if (frameLimit >= 0) n = std::min(n, frameLimit - frames_);
+            step(n);
+            if (frames_ < c.atFrame) return true;  // cut by --frames
+            if (!atInput(c, error)) return false;
+            continue;
+        }
         switch (c.kind) {
             case K::Wait: {
                 long n = std::lround(c.seconds * 60.0);
@@ -135,7 +168,10 @@ bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
             case K::Tap: tap(c.from); break;
             case K::Drag: drag(c.from, c.to, c.seconds); break;
             case K::Touches: touches(c.touches); break;
-            case K::Key: key(KeyCode::Back); break;
+            case K::Key:
+                atInput(c, error);  // pressed and released, or only one of them
+                step(1);
+                break;
             case K::Background: background(); break;
             case K::Foreground: foreground(); break;
             case K::Host: {
@@ -149,6 +185,31 @@ bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
             case K::Dump: dump(); break;
             case K::Screenshot: screenshot(c.name); break;
         }
+    }
+    return true;
+}
+
+bool Simulator::atInput(const ScriptCommand& c, std::string& error) {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Touches: queueTouches(c.touches); break;
+        case K::Key:
+            if (c.keyPress >= 0) queueKey(KeyCode::Back, true);
+            if (c.keyPress <= 0) queueKey(KeyCode::Back, false);
+            break;
+        case K::Background: background(); break;
+        case K::Foreground: foreground(); break;
+        case K::Dump: dump(); break;
+        case K::Screenshot: screenshot(c.name); break;
+        case K::Host: {
+            std::string why;
+            if (!callHost(c.name, c.args, why)) {
+                error = "line " + std::to_string(c.line) + ": " + why;
+                return false;
+            }
+            break;
+        }
+        default: break;  // a bare `at FRAME`: only the frames up to it
     }
     return true;
 }
@@ -203,10 +264,20 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
             logStream->flush();
         });
 
-    random::seed(options.seed.value_or(1));
+    uint32_t seed = options.seed.value_or(script && script->seed ? *script->seed : 1);
+    random::seed(seed);
     if (!options.assets.empty()) FileLookup::instance().setSearchPaths({options.assets});
 
     Simulator sim(app);
+    InputRecorder recorder;
+    if (!options.record.empty()) {
+        std::string error;
+        if (!recorder.open(options.record, seed, [&sim] { return sim.frames(); }, error)) {
+            err << error << "\n";
+            if (sink >= 0) Events::instance().removeSink(sink);
+            return 1;
+        }
+    }
     if (hooks.frame) sim.setFrameHook(hooks.frame);
     if (hooks.screenshot) sim.setScreenshotHook(hooks.screenshot);
     for (auto& [t, path] : options.screenshots) sim.scheduleScreenshot(t, path);
@@ -222,10 +293,11 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
             status = 1;
         }
         // One more frame delivers what the last command left pending.
-        if (status == 0 && (limit < 0 || sim.frames() < limit)) sim.step(1);
+        if (status == 0 && (limit < 0 || sim.frames() < limit) && !script->endsAtFrame()) sim.step(1);
     }
     if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
     if (!script && limit < 0) sim.step(600);  // neither a script nor a length: ten seconds
+    recorder.finish();
 
     std::ostream& summary = logStream == &out ? err : out;
     summary << "summary: frames=" << sim.frames() << " scenes=" << Director::getInstance()->scenesEntered()

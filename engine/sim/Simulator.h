@@ -34,6 +34,9 @@ public:
 
     // Each input command is delivered in the frame it runs: tap = down, frame, up, frame.
     void touches(const std::vector<ScriptCommand::RawTouch>& events);
+    // The same input handed over without a frame passing (an `at` line); the next frame delivers it.
+    void queueTouches(const std::vector<ScriptCommand::RawTouch>& events);
+    void queueKey(KeyCode code, bool pressed);
     void tap(Vec2 at);
     void drag(Vec2 from, Vec2 to, double seconds);
     void key(KeyCode code);
@@ -57,6 +60,7 @@ public:
 
 private:
     void takeDueScreenshots();
+    bool atInput(const ScriptCommand& c, std::string& error);
     Application& app_;
     long frames_ = 0;
     std::function<void()> frameHook_;

@@ -14,8 +14,10 @@ namespace desktop {
 // The game in a resizable window opening at 1024 x 768, with sound, until the window is closed.
 // With --script (or --frames) the run ends when the script (or the frame count) does, so a run
 // under a virtual display can take its screenshots and exit. Event log, seed, screenshots and
-// exit status as in a headless run.
-int runDesktop(vellum::Application& app, const vellum::Options& options);
+// exit status as in a headless run. `frameInput`, when set, runs after every frame before the
+// window's events are read, with the number of frames run so far (tests push SDL events there).
+using FrameInput = std::function<void(long frames)>;
+int runDesktop(vellum::Application& app, const vellum::Options& options, const FrameInput& frameInput = {});
 
 // A letter key the window keeps for the program itself (lower case, e.g. 'c'): pressing it runs
 // `action` instead of reaching the game.

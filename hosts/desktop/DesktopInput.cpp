@@ -7,6 +7,7 @@
 
 #include "director/Application.h"
 #include "director/Director.h"
+#include "sim/InputRecorder.h"
 
 namespace desktop {
 
@@ -90,6 +91,7 @@ void DesktopInput::touch(TouchPhase phase, int id, Vec2 at) {
 
 void DesktopInput::flush() {
     if (!pending_) return;
+    if (auto* r = vellum::InputRecorder::active()) r->touches(pendingPhase_, pendingPoints_);
     vellum::Director::getInstance()->queueTouches(pendingPhase_, std::move(pendingPoints_));
     pendingPoints_.clear();
     pending_ = false;
@@ -182,6 +184,7 @@ void DesktopInput::key(const SDL_KeyboardEvent& e, bool down) {
     for (const auto& k : kKeys) {
         if (k.sdl != e.keysym.sym) continue;
         flush();  // keeps touches and keys in the order they happened
+        if (auto* r = vellum::InputRecorder::active()) r->key(k.code, down);
         vellum::Director::getInstance()->queueKey(k.code, down);
         return;
     }
@@ -219,12 +222,14 @@ void DesktopInput::toBackground() {
     if (background_) return;
     background_ = true;
     cancelAll();
+    if (auto* r = vellum::InputRecorder::active()) r->background();
     app_.onEnteredBackground();
 }
 
 void DesktopInput::toForeground() {
     if (!background_) return;
     background_ = false;
+    if (auto* r = vellum::InputRecorder::active()) r->foreground();
     app_.onWillEnterForeground();
 }
 

@@ -16,6 +16,7 @@
 #include "media/AudioEngine.h"
 #include "media/AudioSdlMixer.h"
 #include "media/FileLookup.h"
+#include "sim/InputRecorder.h"
 #include "sim/Script.h"
 #include "sim/Simulator.h"
 
@@ -73,8 +74,9 @@ std::optional<vellum::Script> loadScript(const std::string& path, std::string& e
     return vellum::Script::parse(text.str(), vellum::Simulator::hostFunctionNames(), error);
 }
 
-uint32_t seedOf(const vellum::Options& options) {
+uint32_t seedOf(const vellum::Options& options, const std::optional<vellum::Script>& script) {
     if (options.seed) return *options.seed;
+    if (script && script->seed) return *script->seed;  // a recording replays with its own seed
     // A scripted run repeats like a headless one; a child playing gets a new game each time.
     if (!options.script.empty()) return 1;
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -82,7 +84,7 @@ uint32_t seedOf(const vellum::Options& options) {
 
 }  // namespace
 
-int runDesktop(vellum::Application& app, const vellum::Options& options) {
+int runDesktop(vellum::Application& app, const vellum::Options& options, const FrameInput& frameInput) {
     std::optional<vellum::Script> script;
     if (!options.script.empty()) {
         std::string error;
@@ -98,7 +100,8 @@ int runDesktop(vellum::Application& app, const vellum::Options& options) {
         std::cerr << error << "\n";
         return 1;
     }
-    vellum::random::seed(seedOf(options));
+    uint32_t seed = seedOf(options, script);
+    vellum::random::seed(seed);
     if (!options.assets.empty()) vellum::FileLookup::instance().setSearchPaths({options.assets});
 
     VideoOptions video;
@@ -113,8 +116,14 @@ int runDesktop(vellum::Application& app, const vellum::Options& options) {
     if (!script) vellum::Application::setURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
     vellum::Simulator sim(app);
+    vellum::InputRecorder recorder;
+    if (!options.record.empty() && !recorder.open(options.record, seed, [&sim] { return sim.frames(); }, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
     FramePacer pacer(vellum::Simulator::kFrame);
     sim.setFrameHook([&] {
+        if (frameInput) frameInput(sim.frames());
         window->pumpEvents();
         if (window->quitRequested()) throw WindowClosed{};
         // Hidden or minimised: the game runs on (its own background handling decides what stops),
@@ -144,7 +153,7 @@ int runDesktop(vellum::Application& app, const vellum::Options& options) {
                 vellum::Events::instance().emit("error", {{"message", error}});
                 status = 1;
             }
-            if (status == 0 && (limit < 0 || sim.frames() < limit)) sim.step(1);
+            if (status == 0 && (limit < 0 || sim.frames() < limit) && !script->endsAtFrame()) sim.step(1);
         }
         if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
         if (!script && limit < 0)
@@ -152,6 +161,7 @@ int runDesktop(vellum::Application& app, const vellum::Options& options) {
     } catch (const WindowClosed&) {
         closed = true;
     }
+    recorder.finish();
     // Scripted runs end with the headless run's summary line, for whatever reads it.
     if ((script || limit >= 0) && !closed)
         (options.log == "-" ? std::cerr : std::cout)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetInventory.h"
+
 // The built pack and its inventory, as the tests of tests/assets read them.
 namespace pack {
 
@@ -22,23 +24,8 @@ inline std::string text(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every name of the inventory files, in their order: one per line, '#' comments, blanks skipped.
-inline std::vector<std::string> inventory() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(ASSET_INVENTORY_DIR))
-        if (e.path().extension() == ".txt") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> names;
-    for (const auto& f : files) {
-        std::ifstream in(f);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line[0] != '#') names.push_back(line);
-        }
-    }
-    return names;
-}
+// Every name of the inventory files, in their order: the list compiled into the game.
+inline std::vector<std::string> inventory() { return assetInventory(); }
 
 inline bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

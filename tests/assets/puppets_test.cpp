@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Pack.h"
+#include "app/assetcheck/AssetNeeds.h"
 #include "media/Texture.h"
 #include "spine/Atlas.h"
 #include "spine/SkeletonJson.h"
@@ -16,31 +17,14 @@ struct ExpectedPuppet {
     std::string foodSlot;
 };
 
-std::vector<std::string> girlAnimations() {
-    std::vector<std::string> a = {"Ideal_Normal", "Ideal_Normal_EB", "Ideal_Normal_EB_F", "Ideal_Happy", "Ideal_Happy_EB",
-                                  "Ideal_happy_EB", "Ideal_happy_EB_F", "Ideal_Sad", "Ideal_Sad_EB", "Ideal_Sad_EB_F",
-                                  "Clapping_Happy", "Clapping_Happy_EB", "Clapping_Happy_EB_F", "Look_arround_Down_Normal_EB_F",
-                                  "Extra", "Eating_EB_F", "Drink_EB_F", "Happy_dancing", "Happy_dancing_EB",
-                                  "Normal_dancing_EB", "Sleeping", "Idel_near Door_normal_EB", "Idel_near Door_Happy_EB"};
-    for (const char* dir : {"Left", "Right", "Up", "Down"}) {
-        for (const char* mood : {"Happy", "Normal", "Sad"}) a.push_back(std::string("Look_arround_") + dir + "_" + mood + "_EB");
-        a.push_back(std::string("Look_arround_") + dir + "_Happy_EB_F");
-    }
-    return a;
-}
-
+// The game's own list (what --check-assets asks of real art); the food shows in the first slot.
 const std::vector<ExpectedPuppet>& puppets() {
-    static const std::vector<ExpectedPuppet> expected = {
-        {"Builder", {"Idle", "Idle_EB", "Hammer_EB", "Hammer_Stair", "Hammer_Stair_EB"}, {"R_Hand_3"}, {}, ""},
-        {"Girl_1", girlAnimations(), {"Lips"}, {"3"}, "3"},
-        {"Girl_2", girlAnimations(), {"Lips"}, {"3"}, "3"},
-        {"dog",
-         {"Idle", "Idle_F", "Idle_Sad", "Happy", "Happy_EB", "Left", "Left_Sad", "Right", "Up", "Down", "Eat_EB_F", "Drink",
-          "Sleeping"},
-         {"h", "bone4"},
-         {"h"},
-         "h"},
-    };
+    static const std::vector<ExpectedPuppet> expected = [] {
+        std::vector<ExpectedPuppet> out;
+        for (const auto& p : assetcheck::puppetNames())
+            out.push_back({p.puppet, p.animations, p.bones, p.slots, p.slots.empty() ? "" : p.slots.front()});
+        return out;
+    }();
     return expected;
 }
 

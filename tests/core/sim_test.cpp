@@ -173,6 +173,64 @@ TEST_F(SimTest, AHostCallThatFailsEndsTheRunWithAnError) {
     EXPECT_EQ(only(log, "error").size(), 1u);
 }
 
+// --record writes the run's input as `at` lines with its seed; the recording replays to the same log
+// and ends after as many frames; `at` lines behind the frames already run, or carrying a command
+// that takes time, are refused.
+TEST_F(SimTest, ARecordingReplaysToTheSameLogAndAtLinesAreChecked) {
+    std::string dir = ::testing::TempDir();
+    std::ofstream(dir + "rec_test.play") << "wait 0.2\ntap 10 20\nkey back\nbackground\nforeground\nhost Ping 1\n"
+                                            "down 0 5 5; down 1 6 6\nmove 0 7 7\nup 0 7 7; up 1 6 6\nwait 0.3\n";
+    auto run = [&](const std::string& script, const std::string& log, const std::string& record) {
+        Options o;
+        o.headless = true;
+        o.script = dir + script;
+        o.log = dir + log;
+        o.record = record.empty() ? "" : dir + record;
+        if (record.empty()) o.seed.reset(); else o.seed = 42;
+        TinyApp app;
+        std::ostringstream out, err;
+        int status = runHeadless(app, o, out, err);
+        Director::getInstance()->reset();
+        EXPECT_EQ(status, 0) << err.str();
+        return out.str();
+    };
+    auto text = [](const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    std::string recorded = run("rec_test.play", "rec_test.log", "rec_test.rec");
+    EXPECT_EQ(text(dir + "rec_test.rec"),
+              "# plumwick recording seed=42\n"
+              "at 12 down 0 10 20\nat 13 up 0 10 20\nat 14 key back down\nat 14 key back up\n"
+              "at 15 background\nat 15 foreground\nat 15 host Ping 1\n"
+              "at 15 down 0 5 5; down 1 6 6\nat 16 move 0 7 7\nat 17 up 0 7 7; up 1 6 6\n"
+              "at 37  # the end of the recorded run\n");
+    std::string replayed = run("rec_test.rec", "rec_test.replay.log", "");
+    EXPECT_EQ(replayed, recorded);  // the same summary: frames, scenes
+    EXPECT_EQ(text(dir + "rec_test.replay.log"), text(dir + "rec_test.log"));
+
+    const std::vector<BadLine> cases = {
+        {"at 5 wait 1\n", "line 1: at takes a touch, key, background, foreground, host, dump or screenshot line"},
+        {"at x tap 1 2\n", "line 1: at needs a frame count and an input line, as in: at 120 down 0 512 384"},
+        {"key back twice\n", "line 1: key back takes down or up, or neither"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        int status = 0;
+        std::string err;
+        runScript(c.script, status, err);
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(err, std::string(c.message) + "\n");
+    }
+    int status = 0;
+    std::string err;
+    runScript("wait 1\nat 30 key back\n", status, err);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "line 2: at 30 comes after frame 60\n");
+}
+
 TEST(OptionsTest, ParsesTheCommandLine) {
     const char* argv[] = {"plumwick", "--headless", "--seed", "7", "--frames", "120", "--screenshot",
                           "1.5:shot one.png", "--privacy-url", "https://example.org/p", "--captions"};

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input/EventDispatcher.h"
+
+namespace vellum {
+
+// Writes every input the game receives as a script (`--record FILE`): each line an `at FRAME`
+// line naming the frame count when the input arrived, so a replay hands it over at the same
+// moment. The first line is a comment with the run's seed. Every line is flushed as it is
+// written, so a run that crashes or is killed leaves a script that replays up to its last frame.
+//
+// The hosts call it where input enters: the simulator for scripted input, the desktop window for
+// the mouse, touch screen, keys and window lifecycle.
+class InputRecorder {
+public:
+    using FrameClock = std::function<long()>;
+
+    // The recorder every host reports to while it exists; null when nothing records.
+    static InputRecorder* active() { return active_; }
+
+    InputRecorder() = default;
+    ~InputRecorder();
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    // Opens FILE (truncating it), writes the seed line and becomes the active recorder.
+    bool open(const std::string& path, uint32_t seed, FrameClock clock, std::string& error);
+
+    void touches(TouchPhase phase, const std::vector<EventDispatcher::TouchPoint>& points);
+    void key(KeyCode code, bool pressed);
+    void background() { line("background"); }
+    void foreground() { line("foreground"); }
+    // Not input, but a replay should log the same lines.
+    void dump() { line("dump"); }
+    void screenshot(const std::string& path) { line("screenshot " + path); }
+    void host(const std::string& name, const std::vector<std::string>& args);
+    // Ends the recording with a bare `at FRAME`, so a replay runs exactly as many frames.
+    void finish();
+
+private:
+    void line(const std::string& command);
+    std::FILE* file_ = nullptr;
+    FrameClock clock_;
+    static InputRecorder* active_;
+};
+
+}  // namespace vellum

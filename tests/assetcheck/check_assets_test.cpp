@@ -1,0 +1,98 @@
+// --check-assets against the generated pack, and against a copy of it with five faults an artist
+// might deliver.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "app/AssetInventory.h"
+#include "app/assetcheck/AssetCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
+    return s;
+}
+
+// A second of silence as 16-bit mono WAV.
+std::string wav() {
+    const uint32_t rate = 8000, samples = 8000, dataBytes = samples * 2;
+    std::string w = "RIFF";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>(v >> (8 * i)); };
+    auto u16 = [&](uint16_t v) { w += static_cast<char>(v), w += static_cast<char>(v >> 8); };
+    u32(36 + dataBytes);
+    w += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    w += "data";
+    u32(dataBytes);
+    w += std::string(dataBytes, '\0');
+    return w;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+Rows rowsOf(const std::vector<assetcheck::Problem>& problems) {
+    Rows rows;
+    for (const auto& p : problems) rows.push_back({p.file, p.what, p.needs});
+    return rows;
+}
+
+}  // namespace
+
+TEST(CheckAssets, TheGeneratedPackIsReady) {
+    std::ostringstream out, err;
+    EXPECT_EQ(assetcheck::runCheck(ASSET_PACK_DIR, out, err), 0) << out.str() << err.str();
+    EXPECT_EQ(out.str(), "summary: files=" + std::to_string(assetInventory().size()) + " problems=0 ready\n");
+}
+
+TEST(CheckAssets, AFolderWithFiveFaultsGivesExactlyTheirRows) {
+    fs::path dir = fs::temp_directory_path() / ("plumwick-check-assets-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& name : assetInventory()) fs::copy_file(fs::path(ASSET_PACK_DIR) / name, dir / name);
+
+    auto girl = nlohmann::json::parse(read(dir / "Girl_1.json"));
+    girl["animations"].erase("Clapping_Happy_EB");
+    write(dir / "Girl_1.json", girl.dump());
+    write(dir / "dog.json", replaceAll(read(dir / "dog.json"), "\"bone4\"", "\"Bone4\""));
+    std::string splash = read(dir / "Splash.png");
+    write(dir / "Splash.png", splash.substr(0, splash.size() / 2));
+    std::vector<uint8_t> tiny(10 * 10 * 4, 200);
+    ASSERT_TRUE(stbi_write_png((dir / "menu.png").c_str(), 10, 10, 4, tiny.data(), 40));
+    write(dir / "tap button1.mp3", wav());
+
+    auto rows = rowsOf(assetcheck::checkFolder(dir.string()));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0][0], "Splash.png");
+    EXPECT_EQ(rows[0][2], "a PNG picture");
+    EXPECT_EQ(rows[0][1].rfind("does not decode: ", 0), 0u) << rows[0][1];
+    rows.erase(rows.begin());
+    EXPECT_EQ(rows, (Rows{
+                        {"menu.png", "10 x 10 pixels", "about 100 x 100 (within 2x): a touch target"},
+                        {"tap button1.mp3", "a WAV file, not MP3", "an MP3 file"},
+                        {"Girl_1.json", "no animation \"Clapping_Happy_EB\"", "every animation the game plays"},
+                        {"dog.json", "no bone \"bone4\"", "every bone the game follows"},
+                    }));
+
+    std::ostringstream out, err;
+    EXPECT_EQ(assetcheck::runCheck(dir.string(), out, err), 1);
+    EXPECT_NE(out.str().find("summary: files=" + std::to_string(assetInventory().size()) + " problems=5 would break play"),
+              std::string::npos)
+        << out.str();
+    fs::remove_all(dir);
+}
