@@ -1,16 +1,19 @@
 #include "sim/Simulator.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "base/Events.h"
 #include "base/Log.h"
+#include "base/ProcessMemory.h"
 #include "base/Random.h"
 #include "director/Application.h"
 #include "director/Director.h"
 #include "media/FileLookup.h"
+#include "media/Texture.h"
 #include "scene/Scene.h"
 #include "sim/TreeDump.h"
 
@@ -164,6 +167,15 @@ std::string readFile(const std::string& path, bool& ok) {
 }
 }  // namespace
 
+std::string summaryLine(long frames) {
+    char memory[96];
+    std::snprintf(memory, sizeof memory, " peak_rss_mb=%.1f textures_mb=%.1f", peakResidentMegabytes(),
+                  static_cast<double>(TextureCache::instance().memoryUsage()) / (1024.0 * 1024.0));
+    return "summary: frames=" + std::to_string(frames) + " scenes=" +
+           std::to_string(Director::getInstance()->scenesEntered()) +
+           " missing_assets=" + std::to_string(FileLookup::instance().missingCount()) + memory;
+}
+
 int runHeadless(Application& app, const Options& options, std::ostream& out, std::ostream& err,
                 const HeadlessHooks& hooks) {
     std::optional<Script> script;
@@ -227,8 +239,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     if (!script && limit < 0) sim.step(600);  // neither a script nor a length: ten seconds
 
     std::ostream& summary = logStream == &out ? err : out;
-    summary << "summary: frames=" << sim.frames() << " scenes=" << Director::getInstance()->scenesEntered()
-            << " missing_assets=" << FileLookup::instance().missingCount() << "\n";
+    summary << summaryLine(sim.frames()) << "\n";
     if (sink >= 0) Events::instance().removeSink(sink);
     return status;
 }
