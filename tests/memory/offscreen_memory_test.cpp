@@ -5,6 +5,12 @@
 #include "desktop/Desktop.h"
 #include "game/GameTest.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer holds freed blocks back (256 MB of them by default) before reusing them, which
+// would read as growth here; a small hold-back keeps the check about the program.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8:thread_local_quarantine_size_kb=64"; }
+#endif
+
 namespace {
 
 class OffscreenMemoryTest : public GameTest {};
