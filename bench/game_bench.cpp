@@ -1,6 +1,7 @@
 // The game's scenes: BM_SceneBuild/<name> builds one from a warm texture cache (the scene, its
 // layer, every node and action), BM_SceneFrame/<name> is one steady frame (logic and draw list),
-// BM_DrawList/<name> the drawing side of that frame alone.
+// BM_DrawList/<name> the drawing side of that frame alone, BM_SceneSwitch/<name> the frame it comes
+// in with a cold texture cache.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "base/Random.h"
+#include "media/Texture.h"
 #include "phases/phase1/phase1_buildView.h"
 #include "phases/phase2/DecorationTables.h"
 #include "phases/phase2/P2_Room_Decoration.h"
@@ -241,6 +243,23 @@ void BM_SceneBuild(benchmark::State& state, const GameScene& s) {
     Director::getInstance()->reset();
 }
 
+// Building the scene with every picture decoded on the spot (nothing preloads yet) and its first
+// frame; the scene before it and its pictures are gone.
+void BM_SceneSwitch(benchmark::State& state, const GameScene& s) {
+    freshEngine();
+    auto* d = Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d->replaceScene(Scene::create());
+        frames(1);
+        TextureCache::instance().clear();
+        state.ResumeTiming();
+        d->replaceScene(s.make());
+        d->mainLoop(1.0f / 60);
+    }
+    d->reset();
+}
+
 void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     freshEngine();
     runToSteadyState(s);
@@ -269,6 +288,8 @@ const bool registered = [] {
     for (const auto& s : kScenes) {
         benchmark::RegisterBenchmark((std::string("BM_SceneBuild/") + s.name).c_str(), BM_SceneBuild, s)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("BM_SceneSwitch/") + s.name).c_str(), BM_SceneSwitch, s)
+            ->Unit(benchmark::kMillisecond);
         auto* frame = benchmark::RegisterBenchmark((std::string("BM_SceneFrame/") + s.name).c_str(), BM_SceneFrame, s)
                           ->Unit(benchmark::kMicrosecond);
         if (s.steadyFrames) frame->Iterations(s.steadyFrames);

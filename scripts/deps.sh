@@ -6,6 +6,7 @@ PLUMWICK_PACKAGES=(
   fonts-dejavu-core fonts-comfortaa
   libstb-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
   libcairo2-dev espeak-ng sox libsox-fmt-mp3 lame
+  libsfml-dev
   xvfb xauth
 )
 

@@ -69,6 +69,7 @@ void Director::setNextScene() {
     }
 
     running_ = incoming;
+    if (old && !newTransition) sceneLeft_ = true;
     if (!alreadyEntered) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
@@ -113,6 +114,10 @@ void Director::mainLoop(float dt) {
     // Pictures decoded in the background join the cache on this thread.
     TextureCache::instance().pump();
     AutoreleasePool::current().drain();
+    if (sceneLeft_) {
+        sceneLeft_ = false;
+        TextureCache::instance().releaseAfterSceneSwitch();
+    }
 }
 
 void Director::reset() {
@@ -135,6 +140,7 @@ void Director::reset() {
     dispatcher_.setEnabled(true);
     AutoreleasePool::current().drain();
     paused_ = false;
+    sceneLeft_ = false;
     frames_ = 0;
     time_ = 0;
     scenesEntered_ = 0;

@@ -69,6 +69,7 @@ private:
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     bool paused_ = false;
+    bool sceneLeft_ = false;  // this frame: the cache lets go of the old scene's pictures once it is gone
     bool displayStats_ = false;
     double interval_ = 1.0 / 60;
     uint64_t frames_ = 0;

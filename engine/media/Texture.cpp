@@ -165,9 +165,17 @@ size_t TextureCache::memoryUsage() const {
     return n;
 }
 
-void TextureCache::removeUnusedTextures() {
+void TextureCache::removeUnusedTextures() { removeUnused({}); }
+
+void TextureCache::releaseAfterSceneSwitch() {
+    pump();
+    removeUnused(preloadedSinceSwitch_);
+    preloadedSinceSwitch_.clear();
+}
+
+void TextureCache::removeUnused(const std::unordered_set<std::string>& keep) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->referenceCount() == 1) {
+        if (it->second->referenceCount() == 1 && !keep.count(it->first)) {
             if (onTextureRemoved) onTextureRemoved(it->second.get());
             it = textures_.erase(it);
         } else {
@@ -181,6 +189,7 @@ void TextureCache::clear() {
     if (onTextureRemoved)
         for (auto& [k, t] : textures_) onTextureRemoved(t.get());
     textures_.clear();
+    preloadedSinceSwitch_.clear();
 }
 
 void TextureCache::preloadAsync(std::vector<std::string> files, std::function<void()> done) {
@@ -233,6 +242,7 @@ void TextureCache::pump() {
     for (auto& d : ready) {
         if (!d.ok) FileLookup::instance().reportMissing(d.file, d.why);
         std::string file = d.file;
+        preloadedSinceSwitch_.insert(file);
         adopt(std::move(d));
         for (auto& job : jobs_)
             for (auto& f : job->files)

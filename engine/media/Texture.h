@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Ref.h"
@@ -56,6 +57,9 @@ public:
     size_t count() const { return textures_.size(); }
     // Drops textures that nothing but the cache holds.
     void removeUnusedTextures();
+    // After a scene switch: the same, except for pictures preloaded since the last switch (they
+    // are for a scene on its way).
+    void releaseAfterSceneSwitch();
     void clear();
 
     // Decodes the files on a worker thread; pump() (called each frame) hands finished ones to
@@ -86,7 +90,10 @@ private:
     ~TextureCache();
     void adopt(Decoded&& d);
 
+    void removeUnused(const std::unordered_set<std::string>& keep);
+
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_set<std::string> preloadedSinceSwitch_;
     mutable std::mutex mutex_;
     std::vector<Decoded> finished_;
     std::vector<std::shared_ptr<Job>> jobs_;

@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,10 +9,12 @@
 #include "base/Events.h"
 #include "base/LogText.h"
 #include "base/Log.h"
+#include "base/ProcessMemory.h"
 #include "base/Random.h"
 #include "director/Application.h"
 #include "director/Director.h"
 #include "media/FileLookup.h"
+#include "media/Texture.h"
 #include "scene/Scene.h"
 #include "sim/InputRecorder.h"
 #include "sim/TreeDump.h"
@@ -226,6 +229,15 @@ std::string readFile(const std::string& path, bool& ok) {
 }
 }  // namespace
 
+std::string summaryLine(long frames) {
+    char memory[96];
+    std::snprintf(memory, sizeof memory, " peak_rss_mb=%.1f textures_mb=%.1f", peakResidentMegabytes(),
+                  static_cast<double>(TextureCache::instance().memoryUsage()) / (1024.0 * 1024.0));
+    return "summary: frames=" + std::to_string(frames) + " scenes=" +
+           std::to_string(Director::getInstance()->scenesEntered()) +
+           " missing_assets=" + std::to_string(FileLookup::instance().missingCount()) + memory;
+}
+
 int runHeadless(Application& app, const Options& options, std::ostream& out, std::ostream& err,
                 const HeadlessHooks& hooks) {
     std::optional<Script> script;
@@ -300,8 +312,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     recorder.finish();
 
     std::ostream& summary = logStream == &out ? err : out;
-    summary << "summary: frames=" << sim.frames() << " scenes=" << Director::getInstance()->scenesEntered()
-            << " missing_assets=" << FileLookup::instance().missingCount() << "\n";
+    summary << summaryLine(sim.frames()) << "\n";
     if (sink >= 0) Events::instance().removeSink(sink);
     return status;
 }

@@ -76,6 +76,9 @@ struct HeadlessHooks {
     std::function<void()> frame;                         // draw after each frame (--render)
     std::function<bool(const std::string&)> screenshot;  // write the current frame
 };
+// The line a scripted run ends with: "summary: frames=N scenes=M missing_assets=K" and then the
+// process's peak resident memory and the texture cache's pixels, in megabytes.
+std::string summaryLine(long frames);
 int runHeadless(Application& app, const Options& options, std::ostream& out, std::ostream& err,
                 const HeadlessHooks& hooks = {});
 

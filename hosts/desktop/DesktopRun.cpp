@@ -164,9 +164,7 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
     recorder.finish();
     // Scripted runs end with the headless run's summary line, for whatever reads it.
     if ((script || limit >= 0) && !closed)
-        (options.log == "-" ? std::cerr : std::cout)
-            << "summary: frames=" << sim.frames() << " scenes=" << vellum::Director::getInstance()->scenesEntered()
-            << " missing_assets=" << vellum::FileLookup::instance().missingCount() << "\n";
+        (options.log == "-" ? std::cerr : std::cout) << vellum::summaryLine(sim.frames()) << "\n";
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/DesktopWindow.h"
 
+#include "base/Log.h"
 #include "desktop/PngWriter.h"
 #include "director/Director.h"
 #include "scene/Scene.h"
@@ -20,6 +21,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(vellum::Application* app, con
 DesktopWindow::DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video)
     : video_(std::move(video)), renderer_(video_->renderer()) {
     if (app) input_ = std::make_unique<DesktopInput>(*app);
+    // A window is paced by its display; off-screen GL frames would pile up in the driver.
+    if (video_->offscreen() && video_->accelerated()) {
+        fence_.attach();
+        vellum::log::debug("off-screen frames are paced by %s", fence_.usesFences() ? "a GL fence" : "glFinish");
+    }
 }
 
 void DesktopWindow::pumpEvents() {
@@ -31,7 +37,10 @@ void DesktopWindow::pumpEvents() {
 
 void DesktopWindow::drawFrame() { renderer_.drawScene(vellum::Director::getInstance()->getRunningScene()); }
 
-void DesktopWindow::present() { SDL_RenderPresent(video_->renderer()); }
+void DesktopWindow::present() {
+    SDL_RenderPresent(video_->renderer());
+    fence_.afterPresent();
+}
 
 bool DesktopWindow::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     drawFrame();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "desktop/DesktopInput.h"
+#include "desktop/FrameFence.h"
 #include "desktop/SdlRenderer.h"
 #include "desktop/Video.h"
 
@@ -26,7 +27,8 @@ public:
     bool quitRequested() const { return input_ && input_->quitRequested(); }
     bool inBackground() const { return input_ && input_->inBackground(); }
 
-    // Draws the running scene into the back buffer, then shows it.
+    // Draws the running scene into the back buffer, then shows it. Off-screen, present also
+    // waits for the frame before (see FrameFence), so the driver's queue stays one frame deep.
     void drawFrame();
     void present();
     // Draws the running scene afresh and writes it as PNG at the surface's size.
@@ -40,6 +42,7 @@ public:
 private:
     DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video);
     std::unique_ptr<Video> video_;
+    FrameFence fence_;  // goes before the video's GL context
     SdlRenderer renderer_;
     std::unique_ptr<DesktopInput> input_;
 };

@@ -30,7 +30,7 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), uploads_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), uploads_(renderer) { batch_.attach(renderer); }
 
 void SdlRenderer::drawScene(vellum::Node* scene) {
     list_.clear();
@@ -59,6 +59,10 @@ void SdlRenderer::submit(const vellum::DrawList& list, vellum::Size design) {
 
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    if (batch_.attached()) {
+        batch_.draw(list, design, w, h, uploads_);
+        return;
+    }
     // Exact fit: each axis stretched on its own; design y runs up, pixel rows run down.
     const float sx = static_cast<float>(w) / design.width, sy = static_cast<float>(h) / design.height;
     const auto& vertices = list.vertices();

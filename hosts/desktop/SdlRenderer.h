@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "desktop/GlBatch.h"
 #include "desktop/TextureUploads.h"
 #include "render/DrawList.h"
 
@@ -13,9 +14,9 @@ class Node;
 
 namespace desktop {
 
-// Draws vellum frames with SDL_RenderGeometry: the scene becomes a draw list (batched by texture
-// and blend mode), and each batch is one geometry call, stretched from the design space over the
-// whole output (exact fit).
+// Draws vellum frames: the scene becomes a draw list (batched by texture and blend mode), stretched
+// from the design space over the whole output (exact fit). On SDL's OpenGL renderer the list goes
+// to GL directly (GlBatch); elsewhere each batch is one SDL_RenderGeometryRaw call.
 class SdlRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -29,12 +30,14 @@ public:
 
     const vellum::DrawList& drawList() const { return list_; }
     TextureUploads& uploads() { return uploads_; }
+    bool drawsDirectly() const { return batch_.attached(); }
 
 private:
     void applyBlend(SDL_Texture* texture, vellum::BlendMode blend);
 
     SDL_Renderer* renderer_;
     TextureUploads uploads_;
+    GlBatch batch_;
     vellum::DrawList list_;
     std::vector<float> xy_;  // vertex positions in output pixels
 };

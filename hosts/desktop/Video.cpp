@@ -34,6 +34,7 @@ std::unique_ptr<Video> Video::open(const VideoOptions& options, std::string& err
         return nullptr;
     }
     v->videoStarted_ = true;
+    v->offscreen_ = options.surface == Surface::Offscreen;
 
     Uint32 flags = options.surface == Surface::Offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     if (!options.software && v->createAccelerated(options, flags)) return v;

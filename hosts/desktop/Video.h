@@ -32,6 +32,7 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     bool accelerated() const { return accelerated_; }
+    bool offscreen() const { return offscreen_; }
     const std::string& rendererName() const { return rendererName_; }
     // Drawable size in pixels (larger than the window's points on high-density screens).
     void outputSize(int& w, int& h) const;
@@ -44,6 +45,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool accelerated_ = false;
+    bool offscreen_ = false;
     bool videoStarted_ = false;
     std::string rendererName_;
 };

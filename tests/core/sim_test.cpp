@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -135,7 +137,9 @@ TEST_F(SimTest, ScriptDrivesTheGameAndTheLogTimesEveryEvent) {
     ASSERT_EQ(nodes.size(), 2u);
     EXPECT_EQ(nodes[1]["path"], "Scene/TapLayer");
     EXPECT_EQ(nodes[1]["x"], 0);
-    EXPECT_NE(summary.find("summary: frames="), std::string::npos);
+    // The counts come first, then the memory figures.
+    EXPECT_THAT(summary, testing::MatchesRegex("summary: frames=[0-9]+ scenes=1 missing_assets=0 "
+                                               "peak_rss_mb=[0-9]+\\.[0-9] textures_mb=[0-9]+\\.[0-9]\n"));
 }
 
 struct BadLine {

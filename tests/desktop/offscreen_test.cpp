@@ -104,6 +104,8 @@ TEST_F(OffscreenTest, BlendModesMixAsTheirNamesSay) {
     };
     auto s = surface();
     ASSERT_TRUE(s);
+    // On GL the list goes to the driver directly; the software renderer takes SDL's geometry calls.
+    EXPECT_EQ(s->renderer().drawsDirectly(), s->video().accelerated());
     vellum::Texture* white = solidTexture(kWhite);
     for (const auto& c : cases) {
         for (const vellum::Texture* t : {static_cast<const vellum::Texture*>(white), (const vellum::Texture*)nullptr}) {

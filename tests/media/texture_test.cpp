@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "MediaTest.h"
+#include "director/Transition.h"
 #include "scene/Sprite.h"
 
 using namespace vellum;
@@ -115,6 +116,28 @@ TEST_F(TextureTest, PurgingDropsOnlyTexturesNothingElseHolds) {
 
     cache.onTextureRemoved = nullptr;
     Texture::setDestroyedHook({});
+}
+
+TEST_F(TextureTest, ASceneSwitchReleasesWhatOnlyTheOldSceneUsedButKeepsWhatWasPreloaded) {
+    auto& cache = TextureCache::instance();
+    scene->addChild(Sprite::create("box_40x30.png"));
+    cache.preloadAsync({"two words.png"});  // for a scene further on
+    cache.waitForPreload();
+    auto* next = Scene::create();
+    next->addChild(Sprite::create("box_16x24.png"));
+    director()->replaceScene(TransitionFade::create(0.5f, next));
+
+    frames(10);  // the old scene is still on screen under the fade
+    EXPECT_TRUE(cache.contains("box_40x30.png"));
+    frames(30);
+    ASSERT_EQ(director()->getRunningScene(), next);
+    EXPECT_FALSE(cache.contains("box_40x30.png"));
+    EXPECT_TRUE(cache.contains("box_16x24.png"));
+    EXPECT_TRUE(cache.contains("two words.png")) << "a preloaded picture outlives the switch it arrived before";
+
+    director()->replaceScene(Scene::create());
+    frames(1);
+    EXPECT_EQ(cache.count(), 0u) << "nothing is used any more, the preloaded picture included";
 }
 
 TEST(DecodeImage, AHeaderClaimingAHugePictureOrChunkIsRefusedBeforeDecoding) {

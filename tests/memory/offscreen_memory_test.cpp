@@ -1,0 +1,32 @@
+// Drawing off-screen for a long time: the GL driver must not keep every frame queued.
+#include <gtest/gtest.h>
+
+#include "base/ProcessMemory.h"
+#include "desktop/Desktop.h"
+#include "game/GameTest.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer holds freed blocks back (256 MB of them by default) before reusing them, which
+// would read as growth here; a small hold-back keeps the check about the program.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8:thread_local_quarantine_size_kb=64"; }
+#endif
+
+namespace {
+
+class OffscreenMemoryTest : public GameTest {};
+
+TEST_F(OffscreenMemoryTest, TheMainScreenDrawnForThousandsOfFramesHoldsAFlatLine) {
+    vellum::HeadlessHooks hooks = desktop::offscreenRenderHooks();
+    ASSERT_TRUE(hooks.frame) << "no off-screen surface";
+    launch();
+    sim->setFrameHook(hooks.frame);
+    vellum::resetPeakResident();  // whatever earlier tests of this program held is not this run's
+    frames(200);
+    ASSERT_EQ(sceneName(), "MainScreen");
+    const double settled = vellum::peakResidentMegabytes();
+    frames(1800);
+    EXPECT_LE(vellum::peakResidentMegabytes(), settled + 50)
+        << "peak after 200 frames: " << settled << " MB";
+}
+
+}  // namespace
