@@ -118,6 +118,24 @@ TEST_F(ToolkitTest, OfSeveralCelebrationRequestsOnlyTheLastPlays) {
     EXPECT_EQ(party->lastPhaseParticles()->getLocalZOrder(), 9990);
 }
 
+TEST_F(ToolkitTest, CelebrationsThatHavePlayedOutAreRemovedAndFewPlayAtOnce) {
+    auto* party = ParticleSetup::create();
+    scene->addChild(party);
+    for (int i = 0; i < 200; ++i) {  // one every 5 s: each has played out before the next
+        party->ResetParticle(i % 2 == 0, {300, 400}, 0);
+        step(5);
+    }
+    EXPECT_LE(party->getChildrenCount(), 2u);
+    EXPECT_EQ(effectsOf("particle 1.mp3") + effectsOf("particle 2.mp3"), 200u);
+    for (int i = 0; i < 200; ++i) {  // a burst every frame: never more than a few at once
+        party->ResetParticle(false, {300, 400}, 0);
+        step(2.0 / 60);
+    }
+    EXPECT_LE(party->getChildrenCount(), 8u);
+    ASSERT_NE(party->lastToolParticles(), nullptr);
+    EXPECT_EQ(party->lastToolParticles()->getParent(), party);
+}
+
 TEST_F(ToolkitTest, RoundTransitionShrinksSwapsAndGrowsWithTouchesOff) {
     auto* next = Scene::create();
     next->addChild(Layer::create());
