@@ -1,6 +1,7 @@
 #include "sim/Options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace vellum {
@@ -20,7 +21,7 @@ bool parseSeconds(const std::string& s, double& out) {
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
-    if (errno || *end || v < 0) return false;
+    if (errno || *end || !std::isfinite(v) || v < 0) return false;
     out = v;
     return true;
 }

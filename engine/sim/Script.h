@@ -27,6 +27,11 @@ struct ScriptCommand {
 };
 
 struct Script {
+    // The longest `wait` or `drag` a script may hold: a day. Longer ones are refused.
+    static constexpr double kMaxSeconds = 86400;
+    // Touch ids run from 0 to this.
+    static constexpr int kMaxTouchId = 1000000;
+
     std::vector<ScriptCommand> commands;
 
     // On a malformed line: nullopt and "line N: <what is wrong>". `hostFunctions` are the

@@ -1,6 +1,9 @@
 #include "sim/Simulator.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -155,12 +158,26 @@ bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
 // ---------------------------------------------------------------- the headless program
 
 namespace {
-std::string readFile(const std::string& path, bool& ok) {
+// The whole file; false with the reason when it is no readable file (a folder reads as nothing).
+bool readFile(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "it is a folder";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
     std::ostringstream s;
     s << in.rdbuf();
-    return s.str();
+    if (in.bad()) {
+        why = "read error";
+        return false;
+    }
+    text = s.str();
+    return true;
 }
 }  // namespace
 
@@ -168,10 +185,9 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
                 const HeadlessHooks& hooks) {
     std::optional<Script> script;
     if (!options.script.empty()) {
-        bool ok = false;
-        std::string text = readFile(options.script, ok);
-        if (!ok) {
-            err << "cannot read script " << options.script << "\n";
+        std::string text, why;
+        if (!readFile(options.script, text, why)) {
+            err << "cannot read script " << options.script << ": " << why << "\n";
             return 2;
         }
         std::string error;
@@ -195,11 +211,17 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
         logStream = &logFile;
     }
     int sink = -1;
+    bool logFailed = false;
     if (logStream)
-        sink = Events::instance().addSink([logStream](const nlohmann::json& r) {
+        sink = Events::instance().addSink([&, logStream](const nlohmann::json& r) {
+            if (logFailed) return;
             // A replacement character keeps an odd byte in a file name from ending the run.
             *logStream << r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
             logStream->flush();
+            if (!*logStream) {  // a full disk or a failing device: said once, and the run fails
+                logFailed = true;
+                err << "cannot write the event log " << options.log << ": " << std::strerror(errno) << "\n";
+            }
         });
 
     random::seed(options.seed.value_or(1));
@@ -225,6 +247,12 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     }
     if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
     if (!script && limit < 0) sim.step(600);  // neither a script nor a length: ten seconds
+
+    for (auto& [t, path] : sim.pendingScreenshots()) {
+        err << "screenshot " << path << " at " << t << " s was not taken: the run ended at " << sim.time() << " s\n";
+        status = 1;
+    }
+    if (logFailed) status = 1;
 
     std::ostream& summary = logStream == &out ? err : out;
     summary << "summary: frames=" << sim.frames() << " scenes=" << Director::getInstance()->scenesEntered()

@@ -54,6 +54,8 @@ public:
     void setScreenshotHook(std::function<bool(const std::string&)> hook) { screenshotHook_ = std::move(hook); }
     // Screenshots at given times (--screenshot T:PATH), taken by the frame loop.
     void scheduleScreenshot(double at, const std::string& path) { pendingShots_.emplace(at, path); }
+    // Those not taken yet (their time lies after the last frame run), by time.
+    const std::multimap<double, std::string>& pendingScreenshots() const { return pendingShots_; }
 
 private:
     void takeDueScreenshots();
