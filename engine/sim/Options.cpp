@@ -68,6 +68,16 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
                 return false;
             }
             out.frames = n;
+        } else if (arg == "--monkey") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n) || n < 1) {
+                error = "--monkey needs a number of inputs of at least 1, not \"" + v + "\"";
+                return false;
+            }
+            out.monkey = n;
+        } else if (arg == "--monkey-script") {
+            if (!value(out.monkeyScript)) return false;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             auto colon = v.find(':');
@@ -85,6 +95,14 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
             return false;
         }
     }
+    if (out.monkey && (!out.headless || !out.script.empty() || out.frames)) {
+        error = "--monkey goes with --headless, and without --script or --frames";
+        return false;
+    }
+    if (!out.monkeyScript.empty() && !out.monkey) {
+        error = "--monkey-script goes with --monkey";
+        return false;
+    }
     if (out.render && !out.headless) {
         error = "--render goes with --headless (a window always draws)";
         return false;
@@ -96,7 +114,7 @@ std::string Options::usage(const std::string& program, const std::set<std::strin
     std::string u = "usage: " + program +
                     " [--assets DIR] [--store FILE] [--seed N]\n"
                     "       [--headless [--render]] [--script FILE] [--log FILE|-] [--frames N]\n"
-                    "       [--screenshot T:PATH]...";
+                    "       [--screenshot T:PATH]... [--monkey N [--monkey-script FILE]]";
     for (auto& o : extraOptions) u += " [--" + o + " VALUE]";
     return u + "\n";
 }

@@ -20,6 +20,8 @@ struct Options {
     std::string log;                   // --log FILE|-
     std::optional<long> frames;        // --frames N
     std::vector<std::pair<double, std::string>> screenshots;  // --screenshot T:PATH
+    std::optional<long> monkey;        // --monkey N: N random inputs instead of a script
+    std::string monkeyScript;          // --monkey-script FILE: the storm written as a script
     std::map<std::string, std::string> extra;                 // options the program adds (e.g. --privacy-url)
 
     // Parses argv; false with a message on a bad or unknown option. `extraOptions` names the

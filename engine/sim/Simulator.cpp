@@ -15,6 +15,7 @@
 #include "director/Director.h"
 #include "media/FileLookup.h"
 #include "scene/Scene.h"
+#include "sim/Monkey.h"
 #include "sim/TreeDump.h"
 
 namespace vellum {
@@ -123,34 +124,39 @@ bool Simulator::screenshot(const std::string& path) {
     return ok;
 }
 
-bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
+bool Simulator::runCommand(const ScriptCommand& c, std::string& error, long frameLimit) {
     using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Wait: {
+            long n = std::lround(c.seconds * 60.0);
+            if (frameLimit >= 0) n = std::min(n, frameLimit - frames_);
+            step(n);
+            break;
+        }
+        case K::Tap: tap(c.from); break;
+        case K::Drag: drag(c.from, c.to, c.seconds); break;
+        case K::Touches: touches(c.touches); break;
+        case K::Key: key(KeyCode::Back); break;
+        case K::Background: background(); break;
+        case K::Foreground: foreground(); break;
+        case K::Host: {
+            std::string why;
+            if (!callHost(c.name, c.args, why)) {
+                error = "line " + std::to_string(c.line) + ": " + why;
+                return false;
+            }
+            break;
+        }
+        case K::Dump: dump(); break;
+        case K::Screenshot: screenshot(c.name); break;
+    }
+    return true;
+}
+
+bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
     for (const auto& c : script.commands) {
         if (frameLimit >= 0 && frames_ >= frameLimit) return true;
-        switch (c.kind) {
-            case K::Wait: {
-                long n = std::lround(c.seconds * 60.0);
-                if (frameLimit >= 0) n = std::min(n, frameLimit - frames_);
-                step(n);
-                break;
-            }
-            case K::Tap: tap(c.from); break;
-            case K::Drag: drag(c.from, c.to, c.seconds); break;
-            case K::Touches: touches(c.touches); break;
-            case K::Key: key(KeyCode::Back); break;
-            case K::Background: background(); break;
-            case K::Foreground: foreground(); break;
-            case K::Host: {
-                std::string why;
-                if (!callHost(c.name, c.args, why)) {
-                    error = "line " + std::to_string(c.line) + ": " + why;
-                    return false;
-                }
-                break;
-            }
-            case K::Dump: dump(); break;
-            case K::Screenshot: screenshot(c.name); break;
-        }
+        if (!runCommand(c, error, frameLimit)) return false;
     }
     return true;
 }
@@ -235,6 +241,19 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     sim.launch();
     int status = 0;
     long limit = options.frames.value_or(-1);
+    if (options.monkey) {
+        std::ofstream stormFile;
+        if (!options.monkeyScript.empty()) stormFile.open(options.monkeyScript, std::ios::trunc);
+        if (!options.monkeyScript.empty() && !stormFile) {
+            err << "cannot write the monkey script " << options.monkeyScript << "\n";
+            status = 1;
+        } else {
+            status = runMonkey(sim, {*options.monkey, options.seed.value_or(1), stormFile.is_open() ? &stormFile : nullptr,
+                                     hooks.frame},
+                               out, err);
+        }
+        limit = sim.frames();  // no idle frames after the storm
+    }
     if (script) {
         std::string error;
         if (!sim.run(*script, error, limit)) {
@@ -246,7 +265,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
         if (status == 0 && (limit < 0 || sim.frames() < limit)) sim.step(1);
     }
     if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
-    if (!script && limit < 0) sim.step(600);  // neither a script nor a length: ten seconds
+    if (!script && limit < 0 && !options.monkey) sim.step(600);  // neither a script nor a length: ten seconds
 
     for (auto& [t, path] : sim.pendingScreenshots()) {
         err << "screenshot " << path << " at " << t << " s was not taken: the run ended at " << sim.time() << " s\n";
