@@ -170,6 +170,7 @@ public:
     }
 
     long rejectedHostCalls() const { return rejected_; }
+    const std::string& lastCommand() const { return last_; }  // as a script line
 
 private:
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
@@ -202,7 +203,8 @@ private:
 
     void run(ScriptCommand c) {
         c.line = ++lines_;
-        if (options_.script) *options_.script << lineOf(c) << '\n';
+        last_ = lineOf(c);
+        if (options_.script) *options_.script << last_ << '\n';
         std::string why;
         sim_.runCommand(c, why);
     }
@@ -327,6 +329,7 @@ private:
     bool inBackground_ = false;
     long lines_ = 0;
     long rejected_ = 0;
+    std::string last_;
 };
 
 }  // namespace
@@ -361,20 +364,23 @@ int runMonkey(Simulator& sim, const MonkeyOptions& options, std::ostream& out, s
         *options.script << "# monkey storm: --monkey " << options.inputs << " --seed " << options.seed
                         << "; replays with --headless --seed " << options.seed << " --script <this file>\n";
 
+    Storm storm(sim, options);
     Watchdog watchdog;
     double slowest = 0;
-    long slowFrames = 0, firstSlowInput = -1, input = 0;
+    long slowFrames = 0, input = 0;
+    std::string firstSlow;  // where the first slow frame came
     auto frameStart = Clock::now();
     sim.setFrameHook([&] {
         if (options.frame) options.frame();
         double took = secondsSince(frameStart);
         slowest = std::max(slowest, took);
-        if (took > kSlowFrame && slowFrames++ == 0) firstSlowInput = input;
+        if (took > kSlowFrame && slowFrames++ == 0)
+            firstSlow = "input " + std::to_string(input) + " (" + storm.lastCommand() + ") in " + scene + ", " +
+                        std::to_string(std::lround(took * 1000)) + " ms";
         watchdog.frameEnded();
         frameStart = Clock::now();
     });
 
-    Storm storm(sim, options);
     std::mt19937 stayRng(options.seed ^ 0x5eedu);
     auto stayFor = [&] { return std::uniform_real_distribution<double>(kStayMin, kStayMax)(stayRng); };
     double stay = stayFor();
@@ -410,7 +416,7 @@ int runMonkey(Simulator& sim, const MonkeyOptions& options, std::ostream& out, s
     int status = 0;
     if (slowFrames > 0) {
         err << "monkey: " << slowFrames << " frame(s) took more than " << kSlowFrame
-            << " s of real time, the first at input " << firstSlowInput << "\n";
+            << " s of real time, the first at " << firstSlow << "\n";
         status = 1;
     }
     if (!stuck.empty()) {
