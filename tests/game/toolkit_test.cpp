@@ -5,6 +5,7 @@
 #include "scene/Sprite.h"
 #include "screens/SettingPanel.h"
 #include "toolkit/HintAnimation.h"
+#include "toolkit/Nodes.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundAction.h"
 #include "toolkit/TransitionRoundFade.h"
@@ -134,6 +135,22 @@ TEST_F(ToolkitTest, CelebrationsThatHavePlayedOutAreRemovedAndFewPlayAtOnce) {
     EXPECT_LE(party->getChildrenCount(), 8u);
     ASSERT_NE(party->lastToolParticles(), nullptr);
     EXPECT_EQ(party->lastToolParticles()->getParent(), party);
+}
+
+TEST_F(ToolkitTest, ACancelledOrLostTouchEndsWhereItLastWas) {
+    std::vector<Vec2> ends;
+    addTouchListener(
+        scene, [](Touch*) { return true; }, [](Touch*) {}, [&](Touch* t) { ends.push_back(t->getLocation()); });
+    auto* d = Director::getInstance();
+    d->queueTouches(TouchPhase::Began, {{0, {10, 10}}});
+    step(1.0 / 60);
+    d->queueTouches(TouchPhase::Cancelled, {{0, {20, 20}}});
+    step(1.0 / 60);
+    d->queueTouches(TouchPhase::Began, {{0, {30, 30}}});
+    step(1.0 / 60);
+    d->queueTouches(TouchPhase::Began, {{0, {40, 40}}});  // the end of the touch at (30, 30) never came
+    step(1.0 / 60);
+    EXPECT_EQ(ends, (std::vector<Vec2>{{20, 20}, {30, 30}}));
 }
 
 TEST_F(ToolkitTest, RoundTransitionShrinksSwapsAndGrowsWithTouchesOff) {
