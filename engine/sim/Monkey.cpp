@@ -1,5 +1,6 @@
 #include "sim/Monkey.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -191,10 +192,19 @@ private:
                          static_cast<float>(real(b.minY() - margin, b.maxY() + margin))});
     }
 
+    // A menu button, or where there is none one of the smaller half of the boxes (buttons drawn
+    // as pictures with a listener of their own are small too).
     bool pressAButton() {
         std::vector<const MonkeyTarget*> buttons;
         for (const auto& t : targets_)
             if (t.menuItem) buttons.push_back(&t);
+        if (buttons.empty()) {
+            for (const auto& t : targets_) buttons.push_back(&t);
+            std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
+                return a->box.size.width * a->box.size.height < b->box.size.width * b->box.size.height;
+            });
+            buttons.resize((buttons.size() + 1) / 2);
+        }
         if (buttons.empty()) return false;
         const Rect& b = buttons[static_cast<size_t>(integer(0, static_cast<long>(buttons.size()) - 1))]->box;
         tap(onScreen({b.midX(), b.midY()}));
