@@ -340,7 +340,13 @@ private:
                 std::string attName(a.key());
                 if (!a.isObject()) throw BadData("attachment " + inQuotes(attName) + " is not an object");
                 try {
-                    if (auto att = readAttachment(slot, attName, a)) skin->add(slot, std::move(att));
+                    if (auto att = readAttachment(slot, attName, a)) {
+                        // A name given twice keeps the later attachment; a link the earlier one
+                        // waited for goes with it.
+                        const Attachment* earlier = skin->find(slot, att->name);
+                        std::erase_if(pendingLinks_, [&](const PendingLink& l) { return l.mesh == earlier; });
+                        skin->add(slot, std::move(att));
+                    }
                 } catch (const BadData& e) {
                     throw BadData("skin " + inQuotes(name) + " attachment " + inQuotes(attName) + ": " + e.what());
                 }
