@@ -124,41 +124,42 @@ bool Simulator::screenshot(const std::string& path) {
     return ok;
 }
 
-bool Simulator::runCommand(const ScriptCommand& c, std::string& error, long frameLimit) {
+bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
     using K = ScriptCommand::Kind;
-    switch (c.kind) {
-        case K::Wait: {
-            long n = std::lround(c.seconds * 60.0);
-            if (frameLimit >= 0) n = std::min(n, frameLimit - frames_);
-            step(n);
-            break;
-        }
-        case K::Tap: tap(c.from); break;
-        case K::Drag: drag(c.from, c.to, c.seconds); break;
-        case K::Touches: touches(c.touches); break;
-        case K::Key: key(KeyCode::Back); break;
-        case K::Background: background(); break;
-        case K::Foreground: foreground(); break;
-        case K::Host: {
-            std::string why;
-            if (!callHost(c.name, c.args, why)) {
-                error = "line " + std::to_string(c.line) + ": " + why;
-                return false;
+    for (const auto& c : script.commands) {
+        if (frameLimit >= 0 && frames_ >= frameLimit) return true;
+        switch (c.kind) {
+            case K::Wait: {
+                long n = std::lround(c.seconds * 60.0);
+                if (frameLimit >= 0) n = std::min(n, frameLimit - frames_);
+                step(n);
+                break;
             }
-            break;
+            case K::Tap: tap(c.from); break;
+            case K::Drag: drag(c.from, c.to, c.seconds); break;
+            case K::Touches: touches(c.touches); break;
+            case K::Key: key(KeyCode::Back); break;
+            case K::Background: background(); break;
+            case K::Foreground: foreground(); break;
+            case K::Host: {
+                std::string why;
+                if (!callHost(c.name, c.args, why)) {
+                    error = "line " + std::to_string(c.line) + ": " + why;
+                    return false;
+                }
+                break;
+            }
+            case K::Dump: dump(); break;
+            case K::Screenshot: screenshot(c.name); break;
         }
-        case K::Dump: dump(); break;
-        case K::Screenshot: screenshot(c.name); break;
     }
     return true;
 }
 
-bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
-    for (const auto& c : script.commands) {
-        if (frameLimit >= 0 && frames_ >= frameLimit) return true;
-        if (!runCommand(c, error, frameLimit)) return false;
-    }
-    return true;
+bool Simulator::runCommand(const ScriptCommand& command, std::string& error) {
+    Script one;
+    one.commands.push_back(command);
+    return run(one, error);
 }
 
 // ---------------------------------------------------------------- the headless program

@@ -44,7 +44,7 @@ public:
     bool screenshot(const std::string& path);
     // Runs a parsed script; false (with "line N: ...") if a command fails at run time.
     bool run(const Script& script, std::string& error, long frameLimit = -1);
-    bool runCommand(const ScriptCommand& command, std::string& error, long frameLimit = -1);
+    bool runCommand(const ScriptCommand& command, std::string& error);
 
     // The inward functions a host can call (`host NAME ARGS` in scripts). The program registers them.
     static void registerHostFunction(const std::string& name, HostFunction fn);
