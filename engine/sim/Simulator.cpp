@@ -251,7 +251,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
         } else {
             status = runMonkey(sim, {*options.monkey, options.seed.value_or(1), stormFile.is_open() ? &stormFile : nullptr,
                                      hooks.frame},
-                               out, err);
+                               logStream == &out ? err : out, err);
         }
         limit = sim.frames();  // no idle frames after the storm
     }
