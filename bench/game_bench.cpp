@@ -3,6 +3,7 @@
 // BM_DrawList/<name> the drawing side of that frame alone.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "media/SettingsStore.h"
 #include "phases/phase1/phase1_buildView.h"
 #include "phases/phase2/DecorationTables.h"
+#include "phases/phase2/P2_Room_Decoration.h"
 #include "phases/phase3/P3_Eating_View.h"
 #include "scene/Sprite.h"
 #include "render/DrawList.h"
@@ -34,28 +36,60 @@ struct GameScene {
     std::function<Scene*()> make;
     int settleFrames;  // into its steady state
     int steadyFrames;  // how long it stays there before it moves on by itself (0: for good)
+    std::function<void()> everyFrame = nullptr;  // input fed before each measured frame
 };
-// Phase 3 in a fully decorated room: all 25 decorations placed.
-Scene* decoratedMeal() {
+
+// A fully decorated room: all 25 items placed on a grid, stacked in order.
+void decorateEverything() {
     for (int c = 1; c <= 5; ++c)
-        for (int i = 1; i <= 5; ++i) {
-            int k = decorationIndex(c, i);
-            set_object[k] = true;
-            loc_Move[k] = {100.0f + 160 * static_cast<float>(i), 150.0f + 110 * static_cast<float>(c)};
-            rot_obj[k] = 15.0f * static_cast<float>(i);
-            scale_obj[k] = 0.6f;
-            obj_zorder[k] = 100 + k;
+        for (int n = 1; n <= 5; ++n) {
+            int d = decorationIndex(c, n);
+            set_object[d] = true;
+            loc_Move[d] = {200.0f + 140.0f * static_cast<float>(n - 1), 150.0f + 110.0f * static_cast<float>(c - 1)};
+            scale_obj[d] = 0.6f;
+            rot_obj[d] = 15.0f * static_cast<float>(n);
+            obj_zorder[d] = 100 + d;
         }
+}
+Scene* decoratedRoom() {
+    decorateEverything();
+    return P2_Room_Decoration::scene();
+}
+Scene* decoratedMeal() {
+    decorateEverything();
     return P3_Eating_View::scene();
 }
-
+// The two fingers on the middle item turn around it and breathe in and out.
+constexpr Vec2 kTurnCentre{480, 370};
+void turnWithTwoFingers() {
+    static int frame = 0;
+    float a = 0.05f * static_cast<float>(frame), r = 40.0f + 10.0f * std::sin(0.1f * static_cast<float>(frame));
+    ++frame;
+    Vec2 arm{r * std::cos(a), r * std::sin(a)};
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, kTurnCentre - arm}, {1, kTurnCentre + arm}});
+}
+P3_Eating_View* runningMeal() {
+    for (auto* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* l = dynamic_cast<P3_Eating_View*>(c)) return l;
+    return nullptr;
+}
+// One rubbing move of the napkin on the dog's face; the dirt comes back before the face would count
+// as clean, so the rubbing never ends.
+void rub() {
+    P3_Eating_View* meal = runningMeal();
+    if (meal->faceMarker[2]->getOpacity() < 160) meal->faceMarker[2]->setOpacity(255);
+    static bool side = false;
+    side = !side;
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, {side ? 509.0f : 513.0f, 292}}});
+}
 const GameScene kScenes[] = {
     {"splash", [] { return SplashScreen::scene(); }, 10, 40},
     {"loading", [] { return LoadingScene::createScene(); }, 60, 60},
     {"main", [] { return MainScreen::scene(); }, 300, 0},
     {"level", [] { return Level_Screen1::scene(); }, 300, 0},
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
-    {"phase3", decoratedMeal, 0, 0},
+    {"phase2", decoratedRoom, 600, 0, turnWithTwoFingers},
+    {"phase3", decoratedMeal, 0, 0, rub},
 };
 
 void freshEngine() {
@@ -80,12 +114,6 @@ void tap(Vec2 p) {
     frames(1);
 }
 
-P3_Eating_View* runningMeal() {
-    for (auto* c : Director::getInstance()->getRunningScene()->getChildren())
-        if (auto* l = dynamic_cast<P3_Eating_View*>(c)) return l;
-    return nullptr;
-}
-
 // The meal on to its napkin: the glass to Girl_1, then the napkin held on the dog's face.
 void toRubbing() {
     auto seconds = [](double t) { frames(static_cast<int>(t * 60)); };
@@ -103,22 +131,19 @@ void toRubbing() {
     frames(1);
 }
 
-// One rubbing move on the dog's face; the dirt comes back before the face would count as clean.
-void rub() {
-    P3_Eating_View* meal = runningMeal();
-    if (meal->faceMarker[2]->getOpacity() < 160) meal->faceMarker[2]->setOpacity(255);
-    static bool side = false;
-    side = !side;
-    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, {side ? 509.0f : 513.0f, 292}}});
-}
-
-// Runs a scene until it is in its steady state; phase 1 is played through to its finale, phase 3 to
-// its napkin.
+// Runs a scene until it is in its steady state; phase 1 is played through to its finale, phase 2
+// gets two fingers on an item, phase 3 goes on to its napkin.
 void runToSteadyState(const GameScene& s) {
     Director::getInstance()->runWithScene(s.make());
     frames(1);
     if (std::string(s.name) == "phase3") {
         toRubbing();
+        return;
+    }
+    if (std::string(s.name) == "phase2") {
+        frames(s.settleFrames);
+        Director::getInstance()->queueTouches(TouchPhase::Began, {{0, kTurnCentre - Vec2{40, 0}}, {1, kTurnCentre + Vec2{40, 0}}});
+        frames(1);
         return;
     }
     if (std::string(s.name) != "phase1") {
@@ -168,15 +193,14 @@ void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     runToSteadyState(s);
     DrawList list;
     auto* d = Director::getInstance();
-    bool rubbing = std::string(s.name) == "phase3";
     for (auto _ : state) {
-        if (rubbing) rub();
+        if (s.everyFrame) s.everyFrame();
         d->mainLoop(1.0f / 60);
         list.clear();
         d->getRunningScene()->visit(list, AffineTransform::identity());
     }
     state.counters["draw_calls"] = static_cast<double>(list.drawCalls());
-    if (rubbing) state.counters["held"] = runningMeal()->dragging[6][0];  // 1: the napkin rubbed throughout
+    if (std::string(s.name) == "phase3") state.counters["held"] = runningMeal()->dragging[6][0];  // 1: rubbed throughout
     d->reset();
 }
 

@@ -1,10 +1,12 @@
 #include "screens/PhaseScenes.h"
 
 #include "phases/phase1/phase1_buildView.h"
+#include "phases/phase2/P2_Room_Decoration.h"
 #include "phases/phase3/P3_Eating_View.h"
 
 // One entry per level button; null until that phase is built.
 PhaseSceneFactory phaseScene(int level) {
-    static const PhaseSceneFactory kPhases[6] = {nullptr, &phase1_buildView::scene, nullptr, &P3_Eating_View::scene, nullptr, nullptr};
+    static const PhaseSceneFactory kPhases[6] = {
+        nullptr, &phase1_buildView::scene, &P2_Room_Decoration::scene, &P3_Eating_View::scene, nullptr, nullptr};
     return level >= 1 && level <= 5 ? kPhases[level] : nullptr;
 }

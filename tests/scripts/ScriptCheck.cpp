@@ -1,9 +1,11 @@
 // Checks an event log against the expectations written in a script's comments:
 //   #expect EV [field=value ...]   an event like this comes after the previous expectation's match
 //   #never EV [field=value ...]    no event like this anywhere in the log
+// node.FIELD=VALUE fields of a tree line must all hold for one of its nodes; naming a node field
+// again starts a second node: node.image=a.png node.x=1 node.image=b.png node.x=2.
 // Numbers compare as numbers, anything else as text; a value may hold blanks when quoted:
-// file="Other button.mp3". `field<value` and `field>value` compare numbers. Fields named
-// `node.F` look into a tree dump: one node of its `nodes` must meet all of them.
+// file="Other button.mp3". field<value and field>value compare numbers.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -14,17 +16,12 @@
 #include <vector>
 
 namespace {
-struct Field {
-    std::string key;
-    char op;  // '=', '<' or '>'
-    std::string value;
-};
-
 struct Expectation {
     bool never = false;
     int line = 0;
     std::string ev;
-    std::vector<Field> fields;
+    // (name, comparison and value): "=3", "<151", ">0.5"
+    std::vector<std::pair<std::string, std::string>> fields;
     std::string text;
 };
 
@@ -48,8 +45,10 @@ std::vector<std::string> tokens(const std::string& s) {
 
 std::string asText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
-bool holds(const nlohmann::json& r, const std::string& k, char op, const std::string& v) {
-    if (!r.is_object() || !r.contains(k)) return false;
+bool fieldMatches(const nlohmann::json& r, const std::string& k, const std::string& test) {
+    if (!r.contains(k)) return false;
+    char op = test[0];
+    std::string v = test.substr(1);
     if (r[k].is_number()) {
         char* end = nullptr;
         double want = std::strtod(v.c_str(), &end);
@@ -62,25 +61,38 @@ bool holds(const nlohmann::json& r, const std::string& k, char op, const std::st
     return op == '=' && asText(r[k]) == v;
 }
 
-bool matches(const nlohmann::json& r, const Expectation& e) {
-    if (!r.contains("ev") || r["ev"] != e.ev) return false;
-    bool wantsNode = false;
-    for (auto& f : e.fields) {
-        if (f.key.rfind("node.", 0) == 0) {
-            wantsNode = true;
-        } else if (!holds(r, f.key, f.op, f.value)) {
-            return false;
-        }
-    }
-    if (!wantsNode) return true;
-    if (!r.contains("nodes") || !r["nodes"].is_array()) return false;
-    for (auto& node : r["nodes"]) {
+const std::string kNodePrefix = "node.";
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+bool nodeMatches(const nlohmann::json& nodes, const Fields& group) {
+    for (auto& node : nodes) {
         bool all = true;
-        for (auto& f : e.fields)
-            if (f.key.rfind("node.", 0) == 0 && !holds(node, f.key.substr(5), f.op, f.value)) all = false;
+        for (auto& [k, v] : group) all = all && fieldMatches(node, k, v);
         if (all) return true;
     }
     return false;
+}
+
+bool matches(const nlohmann::json& r, const Expectation& e) {
+    if (!r.contains("ev") || r["ev"] != e.ev) return false;
+    // node.FIELD=VALUE fields come in groups, each held by one node of a tree line; a field named
+    // again starts the next group.
+    std::vector<Fields> groups;
+    for (auto& [k, v] : e.fields) {
+        if (k.rfind(kNodePrefix, 0) != 0) {
+            if (!fieldMatches(r, k, v)) return false;
+            continue;
+        }
+        std::string name = k.substr(kNodePrefix.size());
+        bool repeated = !groups.empty() && std::any_of(groups.back().begin(), groups.back().end(),
+                                                       [&](const auto& f) { return f.first == name; });
+        if (groups.empty() || repeated) groups.emplace_back();
+        groups.back().emplace_back(name, v);
+    }
+    if (groups.empty()) return true;
+    if (!r.contains("nodes") || !r["nodes"].is_array()) return false;
+    return std::all_of(groups.begin(), groups.end(), [&](const Fields& g) { return nodeMatches(r["nodes"], g); });
 }
 }  // namespace
 
@@ -102,7 +114,7 @@ int main(int argc, char** argv) {
         for (size_t i = 2; i < t.size(); ++i) {
             auto op = t[i].find_first_of("=<>");
             if (op == std::string::npos) continue;
-            e.fields.push_back({t[i].substr(0, op), t[i][op], t[i].substr(op + 1)});
+            e.fields.emplace_back(t[i].substr(0, op), t[i].substr(op));
         }
         expectations.push_back(e);
     }
