@@ -261,11 +261,15 @@ static int generate(int argc, char** argv) {
     for (auto& t : drawers) t.join();
     soundThread.join();
 
-    for (const auto& f : soundFailures) report.problem(f);
-    for (const auto& [tmp, dest] : soundOutputs) {
+    // A sound whose tool failed or was cut short leaves the pack's file as it was.
+    for (size_t i = 0; i < soundOutputs.size(); ++i) {
         std::vector<uint8_t> bytes;
-        if (!readFileBytes(tmp, bytes)) continue;  // its failure is reported above
-        install(dest, bytes, report);
+        if (!soundFailures[i].empty())
+            report.problem(soundFailures[i]);
+        else if (!readFileBytes(soundOutputs[i].first, bytes))
+            report.problem("cannot read " + soundOutputs[i].first);
+        else
+            install(soundOutputs[i].second, bytes, report);
     }
     for (const auto& name : inventory.names) {
         std::string art = artFor(name);

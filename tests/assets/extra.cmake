@@ -1,6 +1,7 @@
 # test_assets checks the generated pack, so the pack is built first; the determinism test runs
 # the generator again into a temporary folder.
 add_dependencies(test_${area} asset_pack)
+target_link_libraries(test_${area} PRIVATE assetgen_parts)
 target_compile_definitions(test_${area} PRIVATE
   ASSET_PACK_DIR="${PLUMWICK_ASSET_DIR}"
   ASSET_INVENTORY_DIR="${PLUMWICK_ASSET_INVENTORY}"
