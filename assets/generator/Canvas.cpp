@@ -140,6 +140,7 @@ void Canvas::label(const std::string& text, double cx, double cy, double size, R
 void Canvas::labelFit(const std::string& text, double cx, double cy, double size, double maxWidth, Rgba colour,
                       Rgba halo) {
     if (text.empty()) return;
+    texts_.push_back(text);
     cairo_save(cr_);
     cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr_, size);

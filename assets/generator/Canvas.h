@@ -69,9 +69,12 @@ public:
     void drawCanvas(Canvas& other, double x, double y, double w, double h);
 
     std::vector<uint8_t> png();
+    // Every text drawn on this canvas, in order (the tests check which pictures carry words).
+    const std::vector<std::string>& texts() const { return texts_; }
 
 private:
     void fillAndOutline(Rgba fill, double outline);
+    std::vector<std::string> texts_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int w_, h_;

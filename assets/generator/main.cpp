@@ -155,9 +155,7 @@ static int generate(int argc, char** argv) {
 
     // Gather every recipe under the name it makes.
     PictureBook book;
-    for (auto add : {addShellPictures, addFrontPictures, addToolkitPictures, addPhase1Pictures, addPhase1HousePictures,
-                     addPhase2Pictures, addPhase3Pictures, addPhase4Pictures, addPhase5Pictures, addParticleTextures})
-        add(book);
+    addAllPictures(book);
     Plan plan;
     Report report;
     auto claim = [&](const std::string& name, Maker m) {
