@@ -1,3 +1,5 @@
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -183,6 +185,9 @@ TEST(AssetPack, OnlyTitlesButtonsBoardsAndNumbersCarryWords) {
             EXPECT_TRUE(allowed) << r.name << " is drawn with the words \"" << text << "\"";
         }
     }
+    // Drop cairo's and fontconfig's caches, as the generator does, so a leak checker sees a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace
