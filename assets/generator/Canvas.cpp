@@ -171,6 +171,13 @@ void Canvas::smiley(double cx, double cy, double s, Rgba ink) {
     arc(cx, cy + s * 0.02, s * 0.25, 20, 160, ink, std::max(1.5, s * 0.06));
 }
 
+void Canvas::clipTo(const std::vector<Pt>& pts) {
+    cairo_new_path(cr_);
+    for (const auto& p : pts) cairo_line_to(cr_, p.x, p.y);
+    cairo_close_path(cr_);
+    cairo_clip(cr_);
+}
+
 void Canvas::rotate(double degrees) { cairo_rotate(cr_, degrees * M_PI / 180); }
 
 void Canvas::setOperatorClear() { cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR); }

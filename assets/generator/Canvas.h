@@ -57,6 +57,8 @@ public:
     // A smiling face (eyes and mouth) of the given size centred on (cx, cy).
     void smiley(double cx, double cy, double size, Rgba ink = hex(0x3a2a1a));
 
+    // Limits drawing to the inside of the polygon until the next restore().
+    void clipTo(const std::vector<Pt>& pts);
     void save() { cairo_save(cr_); }
     void restore() { cairo_restore(cr_); }
     void translate(double x, double y) { cairo_translate(cr_, x, y); }

@@ -98,11 +98,7 @@ void addPhase3Pictures(PictureBook& book) {
         const std::vector<Pt> cloth = {{8, 14}, {62, 9}, {102, 44}, {104, 82}, {12, 86}};
         c.polygon(cloth, hex(0xffffff), 0);
         c.save();
-        cairo_t* cr = c.cr();
-        cairo_move_to(cr, cloth[0].x, cloth[0].y);
-        for (const auto& p : cloth) cairo_line_to(cr, p.x, p.y);
-        cairo_close_path(cr);
-        cairo_clip(cr);
+        c.clipTo(cloth);
         for (int i = 0; i < 6; ++i) {
             c.rect(10 + i * 18, 0, 9, 90, hex(0x64b5f6, 0.45), 0);
             c.rect(0, 10 + i * 16, 110, 8, hex(0x64b5f6, 0.45), 0);
