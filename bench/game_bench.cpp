@@ -3,7 +3,9 @@
 // BM_DrawList/<name> the drawing side of that frame alone.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -15,7 +17,14 @@
 #include "media/AudioEngine.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
+#include "base/Random.h"
 #include "phases/phase1/phase1_buildView.h"
+#include "phases/phase2/DecorationTables.h"
+#include "phases/phase2/P2_Room_Decoration.h"
+#include "phases/phase4/P4_Star_Puzzel.h"
+#include "phases/phase5/phase5_sleepingView.h"
+#include "phases/phase3/P3_Eating_View.h"
+#include "scene/Sprite.h"
 #include "render/DrawList.h"
 #include "screens/Level_Screen1.h"
 #include "screens/LoadingScene.h"
@@ -31,13 +40,71 @@ struct GameScene {
     std::function<Scene*()> make;
     int settleFrames;  // into its steady state
     int steadyFrames;  // how long it stays there before it moves on by itself (0: for good)
+    std::function<void()> begin = nullptr;         // input once settled, before the steady frames
+    std::function<void(int)> eachFrame = nullptr;  // input of steady frame n, before it runs
 };
+
+// All 25 decorations placed on a grid, turned, stacked in order.
+void decorateWholeRoom() {
+    for (int c = 1; c <= 5; ++c)
+        for (int n = 1; n <= 5; ++n) {
+            int d = decorationIndex(c, n);
+            set_object[d] = true;
+            loc_Move[d] = {200.0f + 140.0f * static_cast<float>(n - 1), 150.0f + 110.0f * static_cast<float>(c - 1)};
+            scale_obj[d] = 0.6f;
+            rot_obj[d] = 15.0f * static_cast<float>(n);
+            obj_zorder[d] = 100 + d;
+        }
+}
+Scene* decoratedRoom() {
+    decorateWholeRoom();
+    return P2_Room_Decoration::scene();
+}
+// Phase 3 in the fully decorated room.
+Scene* decoratedMeal() {
+    decorateWholeRoom();
+    return P3_Eating_View::scene();
+}
+// The two fingers on the middle item turn around it and breathe in and out.
+constexpr Vec2 kTurnCentre{480, 370};
+void putTwoFingersOnItem() {
+    Director::getInstance()->queueTouches(TouchPhase::Began,
+                                          {{0, kTurnCentre - Vec2{40, 0}}, {1, kTurnCentre + Vec2{40, 0}}});
+}
+void turnWithTwoFingers(int frame) {
+    float a = 0.05f * static_cast<float>(frame), r = 40.0f + 10.0f * std::sin(0.1f * static_cast<float>(frame));
+    Vec2 arm{r * std::cos(a), r * std::sin(a)};
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, kTurnCentre - arm}, {1, kTurnCentre + arm}});
+}
+
+// Phase 4 with a finger down on the first star of the first pattern: every frame moves it, so the
+// rubber band is redrawn each frame.
+Scene* phase4WithFirstPattern() {
+    random::seed(1);  // the first number picks pattern 1
+    return P4_Star_Puzzel::scene();
+}
+void putFingerOnFirstStar() {
+    Director::getInstance()->queueTouches(TouchPhase::Began, {{0, {628, 607}}});
+}
+void dragRubberBand(int n) {
+    Vec2 at = n % 2 ? Vec2{560, 560} : Vec2{566, 552};
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, at}});
+}
+void playPhase5ToLightsOut();
+void toRubbing();
+void rub(int);
+
 const GameScene kScenes[] = {
     {"splash", [] { return SplashScreen::scene(); }, 10, 40},
     {"loading", [] { return LoadingScene::createScene(); }, 60, 60},
     {"main", [] { return MainScreen::scene(); }, 300, 0},
     {"level", [] { return Level_Screen1::scene(); }, 300, 0},
     {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
+    {"phase2", decoratedRoom, 600, 0, putTwoFingersOnItem, turnWithTwoFingers},
+    {"phase3", decoratedMeal, 0, 0, toRubbing, rub},
+    {"phase4", phase4WithFirstPattern, 360, 0, putFingerOnFirstStar, dragRubberBand},
+    // after the light is off: snoring, the sleep music, the hearts of the last kisses; 9 s until the phase is done
+    {"phase5", [] { return phase5_sleepingView::scene(); }, 0, 540, playPhase5ToLightsOut},
 };
 
 void freshEngine() {
@@ -62,10 +129,76 @@ void tap(Vec2 p) {
     frames(1);
 }
 
-// Runs a scene until it is in its steady state; phase 1 is played through to its finale.
+P3_Eating_View* runningMeal() {
+    for (auto* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* l = dynamic_cast<P3_Eating_View*>(c)) return l;
+    return nullptr;
+}
+
+// The meal on to its napkin: the glass to Girl_1, then the napkin held on the dog's face.
+void toRubbing() {
+    auto seconds = [](double t) { frames(static_cast<int>(t * 60)); };
+    seconds(2.3);
+    P3_Eating_View* meal = runningMeal();
+    meal->askedChar = 1;
+    meal->askedItem = 5;
+    auto* d = Director::getInstance();
+    d->queueTouches(TouchPhase::Began, {{0, meal->glassHome}});
+    frames(1);
+    d->queueTouches(TouchPhase::Moved, {{0, {317, 338}}});
+    frames(1);
+    seconds(3.6);
+    d->queueTouches(TouchPhase::Began, {{0, meal->napkinRest}});
+}
+
+// One rubbing move on the dog's face; the dirt comes back before the face would count as clean.
+void rub(int) {
+    P3_Eating_View* meal = runningMeal();
+    if (meal->faceMarker[2]->getOpacity() < 160) meal->faceMarker[2]->setOpacity(255);
+    static bool side = false;
+    side = !side;
+    Director::getInstance()->queueTouches(TouchPhase::Moved, {{0, {side ? 509.0f : 513.0f, 292}}});
+}
+
+void touch(TouchPhase phase, Vec2 p) {
+    Director::getInstance()->queueTouches(phase, {{0, p}});
+    frames(1);
+}
+
+// Phase 5 up to the light switch: the blanket, seven kisses, the music toy.
+void playPhase5ToLightsOut() {
+    frames(200);
+    touch(TouchPhase::Began, {515, 250});
+    touch(TouchPhase::Moved, {515, 400});
+    touch(TouchPhase::Ended, {515, 400});
+    for (Vec2 p : {Vec2{348, 383}, {375, 422}, {400, 383}, {507, 428}, {617, 381}, {643, 421}, {669, 382}}) {
+        touch(TouchPhase::Began, {139, 436});
+        touch(TouchPhase::Moved, p);
+        touch(TouchPhase::Ended, p);
+    }
+    tap({798, 436});
+    frames(60);
+    tap({74, 490});
+    frames(60);
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* view = dynamic_cast<phase5_sleepingView*>(c))
+            if (view->sleepStep != 8) std::fprintf(stderr, "phase 5 stopped at step %d, not after the light\n", view->sleepStep);
+}
+
+// Runs a scene until it is in its steady state; phase 1 is played through to its finale, the
+// other phases get their fingers down once settled.
 void runToSteadyState(const GameScene& s) {
     Director::getInstance()->runWithScene(s.make());
     frames(1);
+    if (s.begin) {
+        frames(s.settleFrames);
+        s.begin();
+        frames(1);
+        if (std::string(s.name) == "phase4")
+            for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+                if (auto* p = dynamic_cast<P4_Star_Puzzel*>(c); p && !p->drawing) std::abort();  // no stroke: measures nothing
+        return;
+    }
     if (std::string(s.name) != "phase1") {
         frames(s.settleFrames);
         return;
@@ -113,12 +246,15 @@ void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     runToSteadyState(s);
     DrawList list;
     auto* d = Director::getInstance();
+    int n = 0;
     for (auto _ : state) {
+        if (s.eachFrame) s.eachFrame(n++);
         d->mainLoop(1.0f / 60);
         list.clear();
         d->getRunningScene()->visit(list, AffineTransform::identity());
     }
     state.counters["draw_calls"] = static_cast<double>(list.drawCalls());
+    if (std::string(s.name) == "phase3") state.counters["held"] = runningMeal()->dragging[6][0];  // 1: the napkin rubbed throughout
     d->reset();
 }
 

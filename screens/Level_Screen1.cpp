@@ -148,14 +148,7 @@ void Level_Screen1::onTouchEnded(Touch* touch, Event*) { touchPoint = convertTou
 
 void Level_Screen1::openLevel(int level) {
     demoClass::ZentPromotion_HideMoreButton();
-    PhaseSceneFactory factory = phaseScene(level);
-    if (!factory) {
-        // Not built yet: the level screen stays; touches come back with Touch_Enable.
-        log::info("phase %d is not built yet", level);
-        keyListener->setEnabled(true);
-        return;
-    }
-    Director::getInstance()->replaceScene(TransitionRoundFade::create(kTransition, factory()));
+    Director::getInstance()->replaceScene(TransitionRoundFade::create(kTransition, phaseScene(level)()));
 }
 
 void Level_Screen1::Level1Call(float) { openLevel(1); }

@@ -1,5 +1,5 @@
 #pragma once
-// The scene factory of each play phase, by level number (1 to 5). A phase not built yet is null.
+// The scene factory of each play phase, by level number (1 to 5; null for any other number).
 namespace vellum {
 class Scene;
 }

@@ -2,7 +2,6 @@
 
 #include "media/Texture.h"
 
-#include "base/Log.h"
 #include "spine/SkeletonAnimation.h"
 
 SkeletonSprite* SkeletonSprite::create(const char* imageFile, vellum::SkeletonAnimation* skeleton) {
@@ -23,11 +22,8 @@ void SkeletonSprite::AttachBone(const char* name, float ox, float oy) {
     boneName = name;
     offsetX = ox;
     offsetY = oy;
+    // A bone the skeleton lacks leaves the sprite where it is; the skeleton says so once.
     boneFound = name && skeleton->findBone(name);
-    // A bone the skeleton lacks leaves the sprite where it is (said once per name).
-    if (name && !boneFound && vellum::log::once(std::string("SkeletonSprite bone ") + name))
-        vellum::log::error("SkeletonSprite: skeleton %s has no bone \"%s\"; the picture stays put",
-                           skeleton->getJsonFile().c_str(), name);
 }
 
 void SkeletonSprite::update(float) {

@@ -16,7 +16,8 @@ void MoveTo::startWithTarget(Node* target) {
     delta_ = to_ - start_;
 }
 void MoveTo::update(float t) {
-    target_->setPosition(t >= 1.0f ? to_ : start_ + delta_ * t);
+    // Back easing runs past 1 before it settles: only the end itself snaps to the target.
+    target_->setPosition(t == 1.0f ? to_ : start_ + delta_ * t);
 }
 MoveTo* MoveTo::clone() const { return MoveTo::create(static_cast<float>(duration_), to_); }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/LogText.h"
+
 namespace vellum {
 
 Events& Events::instance() {
@@ -27,6 +29,7 @@ void Events::emit(const char* ev, nlohmann::json fields) {
     record["t"] = std::round(time_ * 10000.0) / 10000.0;
     record["ev"] = ev;
     if (fields.is_object()) {
+        logNumbers(fields);  // the time above is rounded already and stays as it is
         for (auto& [k, v] : fields.items()) record[k] = v;
     }
     auto copy = sinks_;  // a sink may remove itself

@@ -15,8 +15,10 @@ struct EffectRequest {
 };
 
 // The device side of AudioEngine. The engine hands out effect ids, keeps the volumes and writes
-// the event log; a backend only makes (or pretends to make) the sound. A missing file is the
-// backend's to report (FileLookup::reportMissing); its id must still stop harmlessly.
+// the event log; a backend only makes (or pretends to make) the sound. An effect keeps the
+// effects volume it started with, through pause and resume, so a backend learns that volume only
+// from playEffect. A missing file is the backend's to report (FileLookup::reportMissing); its id
+// must still stop harmlessly.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -29,14 +31,12 @@ public:
     virtual void setMusicVolume(float volume) = 0;
     virtual bool isMusicPlaying() = 0;  // started and not stopped or finished; paused counts
 
-    // `effectsVolume` is the current effects volume, to apply from the start.
+    // `effectsVolume` is the current effects volume, the effect's for as long as it sounds.
     virtual void playEffect(unsigned id, const EffectRequest& request, float effectsVolume) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
-    // Applies to the effects already playing; later ones get it through playEffect.
-    virtual void setEffectsVolume(float volume) = 0;
     virtual bool isEffectPlaying(unsigned id) = 0;  // paused effects count as playing
     virtual std::vector<unsigned> playingEffects() = 0;
 };

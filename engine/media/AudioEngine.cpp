@@ -31,7 +31,6 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     }
     backend_ = std::move(backend);
     backend_->setMusicVolume(musicVolume_);
-    backend_->setEffectsVolume(effectsVolume_);
 }
 
 void AudioEngine::reset() {
@@ -96,7 +95,6 @@ void AudioEngine::resumeAllEffects() {
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = unitRange(volume);
     Events::instance().emit("volume", {{"channel", "effects"}, {"value", effectsVolume_}});
-    backend_->setEffectsVolume(effectsVolume_);
 }
 
 }  // namespace vellum

@@ -10,8 +10,10 @@ namespace vellum {
 class RecordingAudioBackend;
 
 // The game's sound: one background-music channel and sound effects addressed by id. Ids start
-// at 1 and never repeat within a run, whichever backend plays them. Volumes run from 0 to 1; the
-// effects volume applies to the effects already playing and to new ones. Every call is written
+// at 1 and never repeat within a run, whichever backend plays them. Volumes run from 0 to 1. The music
+// volume applies at once; an effect keeps the effects volume it started with (pause and resume
+// included), so a change is heard from the next effect on: a click started just before the volume drops
+// to 0 still sounds whole, and one started just before it rises stays silent. Every call is written
 // to the event log (`music`, `effect`, `volume`, ...) whatever the backend. Until a host sets a
 // backend, the silent recording one plays.
 class AudioEngine {

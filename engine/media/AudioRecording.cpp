@@ -61,11 +61,10 @@ bool RecordingAudioBackend::isMusicPlaying() {
 
 void RecordingAudioBackend::playEffect(unsigned id, const EffectRequest& request, float effectsVolume) {
     catchUp();
-    effectsVolume_ = effectsVolume;
     auto duration = durations_.durationOf(request.file);
     // A missing or empty sound never starts; its id stops like any other.
     if (!duration || (*duration <= 0 && !request.loop)) return;
-    effects_[id] = Effect{request.file, request.loop, false, request.gain, *duration, 0};
+    effects_[id] = Effect{request.file, request.loop, false, request.gain * effectsVolume, *duration, 0};
 }
 
 void RecordingAudioBackend::stopEffect(unsigned id) {
@@ -102,7 +101,7 @@ bool RecordingAudioBackend::isEffectPaused(unsigned id) {
 float RecordingAudioBackend::effectLoudness(unsigned id) {
     catchUp();
     auto it = effects_.find(id);
-    return it == effects_.end() ? 0.0f : it->second.gain * effectsVolume_;
+    return it == effects_.end() ? 0.0f : it->second.loudness;
 }
 
 std::vector<unsigned> RecordingAudioBackend::playingEffects() {

@@ -32,7 +32,6 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
-    void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
     bool isEffectPlaying(unsigned id) override;
     std::vector<unsigned> playingEffects() override;
 
@@ -44,7 +43,8 @@ public:
     bool isMusicPaused() const { return music_.paused; }
     float musicVolume() const { return musicVolume_; }
     bool isEffectPaused(unsigned id);
-    // The effect's loudness now: its gain times the effects volume; 0 when it is not playing.
+    // The effect's loudness: its gain times the effects volume it started with; 0 when it is not
+    // playing.
     float effectLoudness(unsigned id);
 
 private:
@@ -52,7 +52,7 @@ private:
         std::string file;
         bool loop = false;
         bool paused = false;
-        float gain = 1;
+        float loudness = 1;
         double duration = 0;
         double played = 0;
     };
@@ -71,7 +71,7 @@ private:
     SoundDurationCache durations_;
     std::map<unsigned, Effect> effects_;  // only those still sounding or paused
     Music music_;
-    float musicVolume_ = 1, effectsVolume_ = 1;
+    float musicVolume_ = 1;
 };
 
 }  // namespace vellum

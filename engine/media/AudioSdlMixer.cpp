@@ -105,7 +105,6 @@ int SdlMixerAudioBackend::freeChannel() {
 }
 
 void SdlMixerAudioBackend::playEffect(unsigned id, const EffectRequest& request, float effectsVolume) {
-    effectsVolume_ = effectsVolume;
     Mix_Chunk* c = chunk(request.file);
     if (!c) return;
     int ch = freeChannel();
@@ -113,23 +112,24 @@ void SdlMixerAudioBackend::playEffect(unsigned id, const EffectRequest& request,
         log::warn("audio: no free mixer channel for \"%s\"", request.file.c_str());
         return;
     }
-    Channel& slot = channels_[static_cast<size_t>(ch)];
-    if (slot.id) channelOfId_.erase(slot.id);
-    slot = Channel{id, request.gain};
+    unsigned& slot = channels_[static_cast<size_t>(ch)];
+    if (slot) channelOfId_.erase(slot);
+    slot = id;
     channelOfId_[id] = ch;
-    Mix_Volume(ch, mixerVolume(request.gain * effectsVolume_));
+    // Set once: the channel keeps it through pause and resume, whatever the volume does later.
+    Mix_Volume(ch, mixerVolume(request.gain * effectsVolume));
     applyPan(ch, request.pan);
     if (Mix_PlayChannel(ch, c, request.loop ? -1 : 0) < 0) {
         log::warn("audio: cannot play \"%s\": %s", request.file.c_str(), Mix_GetError());
         channelOfId_.erase(id);
-        slot = Channel{};
+        slot = 0;
     }
 }
 
 int SdlMixerAudioBackend::channelOf(unsigned id) const {
     auto it = channelOfId_.find(id);
     if (it == channelOfId_.end()) return -1;
-    return channels_[static_cast<size_t>(it->second)].id == id ? it->second : -1;
+    return channels_[static_cast<size_t>(it->second)] == id ? it->second : -1;
 }
 
 void SdlMixerAudioBackend::stopEffect(unsigned id) {
@@ -141,12 +141,6 @@ void SdlMixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
 void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
 
-void SdlMixerAudioBackend::setEffectsVolume(float volume) {
-    effectsVolume_ = volume;
-    for (size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].id) Mix_Volume(static_cast<int>(ch), mixerVolume(channels_[ch].gain * effectsVolume_));
-}
-
 bool SdlMixerAudioBackend::isEffectPlaying(unsigned id) {
     int ch = channelOf(id);
     return ch >= 0 && Mix_Playing(ch);
@@ -155,7 +149,7 @@ bool SdlMixerAudioBackend::isEffectPlaying(unsigned id) {
 std::vector<unsigned> SdlMixerAudioBackend::playingEffects() {
     std::vector<unsigned> ids;
     for (size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].id && Mix_Playing(static_cast<int>(ch))) ids.push_back(channels_[ch].id);
+        if (channels_[ch] && Mix_Playing(static_cast<int>(ch))) ids.push_back(channels_[ch]);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

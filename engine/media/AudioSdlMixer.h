@@ -34,16 +34,11 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
-    void setEffectsVolume(float volume) override;
     bool isEffectPlaying(unsigned id) override;
     std::vector<unsigned> playingEffects() override;
 
 private:
     SdlMixerAudioBackend() = default;
-    struct Channel {
-        unsigned id = 0;  // 0: no effect of ours
-        float gain = 1;
-    };
     Mix_Chunk* chunk(const std::string& file);
     Mix_Music* musicStream(const std::string& file);
     int channelOf(unsigned id) const;  // -1 when the effect is no longer on a channel
@@ -52,8 +47,7 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // null: the file could not be loaded
     std::unordered_map<std::string, Mix_Music*> streams_;  // likewise
     std::unordered_map<unsigned, int> channelOfId_;
-    std::vector<Channel> channels_;
-    float effectsVolume_ = 1;
+    std::vector<unsigned> channels_;  // the effect id on each mixer channel; 0: none of ours
 };
 
 }  // namespace vellum

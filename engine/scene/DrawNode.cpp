@@ -53,12 +53,18 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color) {
         }
         for (int s = 0; s < kCapSteps; ++s) tri(first, first + 1 + s, first + 2 + s);
     }
-    ++segments_;
+    segments_.push_back({from, to, radius});
 }
 
 void DrawNode::clear() {
     batches_.clear();
-    segments_ = 0;
+    segments_.clear();
+}
+
+void DrawNode::describe(nlohmann::json& record) const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Segment& s : segments_) list.push_back({s.from.x, s.from.y, s.to.x, s.to.y});
+    record["segments"] = std::move(list);
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& toWorld) {

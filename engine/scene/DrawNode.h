@@ -23,9 +23,17 @@ public:
     void clear();
     void setLineWidth(float width) { lineWidth_ = width; }
     float getLineWidth() const { return lineWidth_; }
-    size_t segmentCount() const { return segments_; }
+    // The segments drawn since the last clear(), as asked for (before any ends are added).
+    struct Segment {
+        Vec2 from, to;
+        float radius;
+    };
+    size_t segmentCount() const { return segments_.size(); }
+    const std::vector<Segment>& segments() const { return segments_; }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
+    // The tree dump lists the segments as [x1, y1, x2, y2] in the node's space.
+    void describe(nlohmann::json& record) const override;
 
 private:
     // Index lists are 16-bit, so the triangles go out in batches of at most 65536 vertices.
@@ -35,7 +43,7 @@ private:
     };
     std::vector<Batch> batches_;
     std::vector<Vertex> scratch_;
-    size_t segments_ = 0;
+    std::vector<Segment> segments_;
     float lineWidth_ = kDefaultLineWidth;
 };
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/Events.h"
+#include "base/LogText.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "director/Application.h"
@@ -198,7 +199,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     if (logStream)
         sink = Events::instance().addSink([logStream](const nlohmann::json& r) {
             // A replacement character keeps an odd byte in a file name from ending the run.
-            *logStream << r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            *logStream << logLine(r) << '\n';
             logStream->flush();
         });
 

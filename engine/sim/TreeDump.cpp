@@ -1,24 +1,21 @@
 #include "sim/TreeDump.h"
 
-#include <cmath>
-
+#include "base/LogText.h"
 #include "director/Transition.h"
 #include "scene/Node.h"
 
 namespace vellum {
 
 namespace {
-double tidy(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
-
 void walk(Node* n, const std::string& parentPath, nlohmann::json& out) {
     std::string path = parentPath.empty() ? n->pathLabel() : parentPath + "/" + n->pathLabel();
     nlohmann::json r = {{"path", path},
                         {"type", n->typeName()},
-                        {"x", tidy(n->getPositionX())},
-                        {"y", tidy(n->getPositionY())},
-                        {"sx", tidy(n->getScaleX())},
-                        {"sy", tidy(n->getScaleY())},
-                        {"rot", tidy(n->getRotation())},
+                        {"x", logNumber(n->getPositionX())},
+                        {"y", logNumber(n->getPositionY())},
+                        {"sx", logNumber(n->getScaleX())},
+                        {"sy", logNumber(n->getScaleY())},
+                        {"rot", logNumber(n->getRotation())},
                         {"visible", n->isVisible()},
                         {"opacity", n->getOpacity()},
                         {"z", n->getLocalZOrder()},

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/Events.h"
+#include "base/LogText.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "desktop/Desktop.h"
@@ -40,7 +41,7 @@ public:
             out = &file_;
         }
         handle_ = vellum::Events::instance().addSink([out](const nlohmann::json& r) {
-            *out << r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            *out << vellum::logLine(r) << '\n';
             out->flush();
         });
         return true;

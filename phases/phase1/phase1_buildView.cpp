@@ -215,6 +215,7 @@ void phase1_buildView::Pre() {
 void phase1_buildView::startSound(float) { scheduleOnce(&phase1_buildView::selectHouseSound, 0); }
 
 void phase1_buildView::selectHouseSound(float) {
+    if (buildStep != 0) return;  // a house is chosen already: no call to choose one
     sound::play(random::next32() % 2 == 0 ? "SELECT A HOUSE .mp3" : "SELECT A HOUSE OF YOUR CHOICE .mp3");
 }
 

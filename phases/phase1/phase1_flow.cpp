@@ -22,6 +22,8 @@ using phase1::Vec2;
 namespace {
 constexpr Vec2 kCentre{512, 384};
 constexpr float kTouchPause = 2.0f;
+// From the house choice to the first ring, when building can start.
+constexpr float kFirstRingDelay = 2.2f;
 // A clap every half second for as long as the scene lives.
 constexpr uint32_t kFinaleClaps = 1215752191u;
 
@@ -70,10 +72,14 @@ void phase1_buildView::chooseHouse(int house) {
     sound::play("Tap Button.mp3");
     phase1_particle->ResetParticle(false, kCentre, 0.01f);
     tapTarget->setPosition(phase1::kFirstPlace);
-    phase1_hint->RoundHint(phase1::kFirstPlace, 2.2f);
+    phase1_hint->RoundHint(phase1::kFirstPlace, kFirstRingDelay);
     (house == 1 ? previewNextButton : previewPrevButton)->setEnabled(false);
-    scheduleOnce(&phase1_buildView::BuildHouseSound, 2.2f);
-    scheduleOnce(&phase1_buildView::showsetting, 2.2f);
+    scheduleOnce(&phase1_buildView::BuildHouseSound, kFirstRingDelay);
+    scheduleOnce(&phase1_buildView::showsetting, kFirstRingDelay);
+    // The first place lies inside the first house's preview: a second tap of a double tap there
+    // must not become the first build tap under the closing popup.
+    touchListener->setEnabled(false);
+    scheduleOnce(&phase1_buildView::setTouch, kFirstRingDelay);
 }
 
 void phase1_buildView::hammerAnimation() {

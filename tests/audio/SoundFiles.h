@@ -20,24 +20,37 @@ inline void putText(std::vector<uint8_t>& out, const char* s) {
     while (*s) out.push_back(static_cast<uint8_t>(*s++));
 }
 
-// 8-bit mono PCM silence.
-inline std::vector<uint8_t> wav(double seconds, uint32_t rate = 8000) {
-    uint32_t samples = static_cast<uint32_t>(seconds * rate);
+// A mono PCM WAVE file around the given sample bytes.
+inline std::vector<uint8_t> monoWav(uint32_t rate, uint16_t bits, const std::vector<uint8_t>& data) {
+    uint16_t bytesPerSample = bits / 8;
     std::vector<uint8_t> out;
     putText(out, "RIFF");
-    put32le(out, 36 + samples);
+    put32le(out, static_cast<uint32_t>(36 + data.size()));
     putText(out, "WAVEfmt ");
     put32le(out, 16);
     put16le(out, 1);  // PCM
     put16le(out, 1);  // mono
     put32le(out, rate);
-    put32le(out, rate);  // bytes per second
-    put16le(out, 1);
-    put16le(out, 8);
+    put32le(out, rate * bytesPerSample);  // bytes per second
+    put16le(out, bytesPerSample);
+    put16le(out, bits);
     putText(out, "data");
-    put32le(out, samples);
-    out.insert(out.end(), samples, 128);
+    put32le(out, static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
     return out;
+}
+
+// 8-bit mono PCM silence.
+inline std::vector<uint8_t> wav(double seconds, uint32_t rate = 8000) {
+    return monoWav(rate, 8, std::vector<uint8_t>(static_cast<size_t>(seconds * rate), 128));
+}
+
+// 16-bit mono PCM, a square wave: every sample is +amplitude or -amplitude.
+inline std::vector<uint8_t> squareWav(double seconds, int16_t amplitude, uint32_t rate = 44100) {
+    std::vector<uint8_t> data;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(seconds * rate); ++i)
+        put16le(data, static_cast<uint16_t>((i / 50) % 2 ? amplitude : -amplitude));
+    return monoWav(rate, 16, data);
 }
 
 // `count` MPEG audio frames with the given 4-byte header and length in bytes.

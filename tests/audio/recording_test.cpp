@@ -94,24 +94,31 @@ TEST_F(RecordingAudio, EffectsSoundForTheirFilesDurationOnTheDirectorsClock) {
     EXPECT_EQ(rec().musicFile(), "music.wav");
 }
 
-TEST_F(RecordingAudio, EffectsVolumeAppliesToPlayingAndNewEffects) {
+TEST_F(RecordingAudio, AnEffectKeepsTheVolumeItStartedWithAndAChangeIsHeardFromTheNextOne) {
     unsigned quiet = audio().playEffect("knock.wav", true, 1.0f, 0.0f, 0.5f);
     EXPECT_FLOAT_EQ(rec().effectLoudness(quiet), 0.5f);
     audio().setEffectsVolume(0.2f);
-    EXPECT_FLOAT_EQ(rec().effectLoudness(quiet), 0.1f);
+    EXPECT_FLOAT_EQ(rec().effectLoudness(quiet), 0.5f);  // started before the change
     unsigned full = audio().playEffect("knock.wav", true);
     EXPECT_FLOAT_EQ(rec().effectLoudness(full), 0.2f);
 
-    audio().setBackgroundMusicVolume(0);  // the music's volume is its own
+    audio().pauseAllEffects();  // pause and resume keep each effect's volume
+    audio().setEffectsVolume(1);
+    audio().resumeAllEffects();
+    EXPECT_FLOAT_EQ(rec().effectLoudness(quiet), 0.5f);
     EXPECT_FLOAT_EQ(rec().effectLoudness(full), 0.2f);
+
+    audio().setBackgroundMusicVolume(0);  // the music's volume is its own
+    EXPECT_FLOAT_EQ(rec().effectLoudness(audio().playEffect("knock.wav", true)), 1.0f);
     EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.0f);
 
     audio().setEffectsVolume(3);  // out of range: held to 0..1
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 1.0f);
     audio().setEffectsVolume(-1);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.0f);
-    EXPECT_FLOAT_EQ(rec().effectLoudness(full), 0.0f);
-    EXPECT_TRUE(audio().isEffectPlaying(full));  // silent, not stopped
+    unsigned silent = audio().playEffect("knock.wav", true);
+    EXPECT_FLOAT_EQ(rec().effectLoudness(silent), 0.0f);
+    EXPECT_TRUE(audio().isEffectPlaying(silent));  // silent, not stopped
 
     audio().setBackend(nullptr);  // a new backend starts at the current volumes
     EXPECT_FLOAT_EQ(rec().musicVolume(), 0.0f);

@@ -1,5 +1,10 @@
+#include <SDL_mixer.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include "AudioFixture.h"
 #include "base/Events.h"
@@ -64,6 +69,94 @@ TEST_F(SdlMixerAudio, MissingSoundIsReportedOnceAndItsIdStopsHarmlessly) {
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(recorder.count("missing_asset"), 2u);
     EXPECT_EQ(errors, 2);
+}
+
+// The mixer backend on SDL's disk output device, which writes every sample it is sent to a file:
+// what an effect really sounded like is read back once the device is closed.
+class DiskAudio : public AudioFixture {
+protected:
+    static constexpr int16_t kAmplitude = 8000;
+    static constexpr double kToneSeconds = 0.3;
+    static constexpr long kToneFrames = static_cast<long>(kToneSeconds * 44100);
+
+    struct Heard {
+        int peak = 0;     // the loudest sample
+        long loud = 0;    // stereo frames louder than a quarter of the tone
+    };
+
+    void SetUp() override {
+        AudioFixture::SetUp();
+        soundfiles::write(folder / "tone.wav", soundfiles::squareWav(kToneSeconds, kAmplitude));
+        output = folder / "device.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("SDL_DISKAUDIOFILE");
+        AudioFixture::TearDown();
+    }
+
+    // Opens the device at the given effects volume, runs `play`, lets every effect end and closes
+    // the device; then reads what it was sent.
+    Heard record(float volume, const std::function<void()>& play) {
+        audio().setEffectsVolume(volume);
+        audio().setBackend(SdlMixerAudioBackend::open());
+        EXPECT_STREQ(audio().backend().name(), "sdl-mixer");
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        EXPECT_EQ(rate, 44100);
+        EXPECT_EQ(format, AUDIO_S16SYS);
+        EXPECT_EQ(channels, 2);
+        play();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!audio().playingEffects().empty() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(audio().playingEffects().empty());
+        audio().setBackend(nullptr);  // closes the device and its file
+
+        std::ifstream in(output, std::ios::binary);
+        std::vector<int16_t> samples(std::filesystem::file_size(output) / sizeof(int16_t));
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+        Heard heard;
+        for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+            int level = std::max(std::abs(int{samples[i]}), std::abs(int{samples[i + 1]}));
+            heard.peak = std::max(heard.peak, level);
+            if (level > kAmplitude / 4) ++heard.loud;
+        }
+        return heard;
+    }
+
+    std::filesystem::path output;
+};
+
+TEST_F(DiskAudio, AnEffectKeepsTheVolumeItStartedWithAndAChangeIsHeardFromTheNextOne) {
+    auto play = [] { audio().playEffect("tone.wav"); };
+    auto pauseFor = [](std::chrono::milliseconds ms, float volume) {
+        audio().pauseAllEffects();
+        std::this_thread::sleep_for(ms);
+        audio().setEffectsVolume(volume);
+        audio().resumeAllEffects();
+    };
+    struct Case {
+        const char* what;
+        float volume;
+        std::function<void()> play;
+        int peak;  // the whole tone at this level, or nothing
+    };
+    const std::vector<Case> cases = {
+        {"turned off while it plays", 1.0f, [&] { play(); audio().setEffectsVolume(0); }, kAmplitude},
+        {"turned on while it plays", 0.0f, [&] { play(); audio().setEffectsVolume(1); }, 0},
+        {"turned off while paused", 1.0f, [&] { play(); pauseFor(std::chrono::milliseconds(100), 0); }, kAmplitude},
+        {"turned on while paused", 0.0f, [&] { play(); pauseFor(std::chrono::milliseconds(100), 1); }, 0},
+        {"changed before it starts", 1.0f, [&] { audio().setEffectsVolume(0.5f); play(); }, kAmplitude / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Heard heard = record(c.volume, c.play);
+        EXPECT_EQ(heard.peak, c.peak);
+        EXPECT_NEAR(heard.loud, c.peak ? kToneFrames : 0, 16);
+    }
 }
 
 }  // namespace

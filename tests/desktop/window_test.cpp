@@ -13,6 +13,9 @@
 #include "desktop/Desktop.h"
 #include "desktop/DesktopWindow.h"
 #include "director/Transition.h"
+#include "media/FileLookup.h"
+#include "phases/phase2/DecorationTables.h"
+#include "phases/phase2/P2_Room_Decoration.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "sim/Simulator.h"
@@ -129,6 +132,82 @@ TEST_F(WindowTest, MouseAndTheCtrlSecondFingerReachAnAllAtOnceListenerAsTwoTouch
 
     ASSERT_EQ(touches.phases(), (std::vector<std::string>{"began 0,1"}));
     EXPECT_EQ(touches.events[0].at, (std::vector<Vec2>{{612, 434}, {412, 334}}));
+}
+
+// The room of phase 2 in the window: two touch-screen fingers, then the mouse with the Ctrl finger,
+// turn and resize a decoration; each is kept in the room's tables when the fingers lift.
+TEST_F(WindowTest, TouchScreenFingersAndTheCtrlFingerTurnAndResizeADecoration) {
+    vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
+    wipeDecorationTables();
+    const int touched = decorationIndex(1, 2), moused = decorationIndex(1, 3);
+    for (auto [d, x] : {std::pair{touched, 300.0f}, std::pair{moused, 700.0f}}) {
+        set_object[d] = true;
+        loc_Move[d] = {x, 400};
+        scale_obj[d] = 0.8f;
+        obj_zorder[d] = 150 + d;
+    }
+    app.build = [](vellum::Scene* scene) { scene->addChild(P2_Room_Decoration::create()); };
+    auto w = open();
+    ASSERT_TRUE(w);
+    sim.step(1);
+    Uint32 window = SDL_GetWindowID(w->video().window());
+    auto send = [&](std::initializer_list<SDL_Event> events) {
+        for (SDL_Event e : events) {
+            e.common.timestamp = SDL_GetTicks();
+            SDL_PushEvent(&e);
+        }
+        w->pumpEvents();
+        sim.step(1);
+    };
+    // Design points to the window's: y runs down there, and fingers come normalised.
+    auto finger = [&](Uint32 type, SDL_FingerID id, Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.windowID = window;
+        e.tfinger.touchId = 3;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / 1024;
+        e.tfinger.y = (768 - at.y) / 768;
+        return e;
+    };
+    auto mouse = [&](Uint32 type, Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = window;
+            e.motion.x = static_cast<int>(at.x), e.motion.y = static_cast<int>(768 - at.y);
+        } else {
+            e.button.windowID = window;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x), e.button.y = static_cast<int>(768 - at.y);
+        }
+        return e;
+    };
+    auto ctrl = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = window;
+        e.key.keysym.sym = SDLK_LCTRL;
+        return e;
+    };
+
+    // Two fingers level across the first item, then upright and half as far apart.
+    send({finger(SDL_FINGERDOWN, 1, {260, 400}), finger(SDL_FINGERDOWN, 2, {340, 400})});
+    send({finger(SDL_FINGERMOTION, 1, {300, 380}), finger(SDL_FINGERMOTION, 2, {300, 420})});
+    send({finger(SDL_FINGERUP, 1, {300, 380}), finger(SDL_FINGERUP, 2, {300, 420})});
+    EXPECT_NEAR(scale_obj[touched], 0.4f, 1e-3);
+    EXPECT_NEAR(rot_obj[touched], -90.046f, 1e-2);
+    EXPECT_NEAR(loc_Move[touched].x, 300, 1);
+    EXPECT_NEAR(loc_Move[touched].y, 400, 1);
+
+    // Ctrl over the middle of the second item, the button on its right edge, a drag to half way up.
+    send({mouse(SDL_MOUSEMOTION, {700, 400}), ctrl(SDL_KEYDOWN), mouse(SDL_MOUSEBUTTONDOWN, {740, 400})});
+    send({mouse(SDL_MOUSEMOTION, {700, 420})});
+    send({mouse(SDL_MOUSEBUTTONUP, {700, 420}), ctrl(SDL_KEYUP)});
+    EXPECT_NEAR(scale_obj[moused], 0.4f, 1e-3);
+    EXPECT_NEAR(rot_obj[moused], 90.046f, 1e-2) << "the second finger is below the first";
+    EXPECT_NEAR(loc_Move[moused].x, 700, 1);
+    EXPECT_NEAR(loc_Move[moused].y, 400, 1);
 }
 
 // Sprites placed from the seeded random source, moving, with a label: what a game frame holds.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "app/GameApp.h"
 #include "app/Globals.h"
@@ -21,7 +22,8 @@
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        storePath = ::testing::TempDir() + "plumwick_game_test.xml";
+        // One file per process: test programs of several build trees may run at once.
+        storePath = ::testing::TempDir() + "plumwick_game_test_" + std::to_string(getpid()) + ".xml";
         std::remove(storePath.c_str());
         vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
         vellum::SettingsStore::instance().setPath(storePath);
@@ -36,6 +38,7 @@ protected:
     void TearDown() override {
         events.reset();
         vellum::Director::getInstance()->reset();
+        std::remove(storePath.c_str());
     }
 
     void launch() {

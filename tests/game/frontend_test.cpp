@@ -1,9 +1,11 @@
 #include "GameTest.h"
+#include "media/AudioRecording.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 #include "screens/Level_Screen1.h"
 #include "screens/MainScreen.h"
+#include "screens/PhaseScenes.h"
 #include "spine/SkeletonAnimation.h"
 
 using namespace vellum;
@@ -77,6 +79,20 @@ TEST_F(FrontEndTest, SwitchesToggleOncePerBusyTimeAndSetTheVolumes) {
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0);
     EXPECT_EQ(main->effectsItem->getNormalImage()->getTextureFile(), "sound-off.png");
     EXPECT_EQ(effectsOf("Other button.mp3"), 3u);  // the click still plays as the sound goes off
+    // Each click keeps the volume it started with, just before the switch changed it.
+    auto lastClick = [&] {
+        unsigned id = 0;
+        for (auto& e : events->of("effect"))
+            if (e["file"] == "Other button.mp3") id = e["id"].get<unsigned>();
+        return id;
+    };
+    EXPECT_FLOAT_EQ(audio.recording()->effectLoudness(lastClick()), 1.0f);
+    seconds(1.6);
+    tap(60, 695);
+    EXPECT_EQ(effects, 1);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1.0f);
+    EXPECT_TRUE(audio.isEffectPlaying(lastClick()));
+    EXPECT_FLOAT_EQ(audio.recording()->effectLoudness(lastClick()), 0.0f);
 }
 
 TEST_F(FrontEndTest, TheMainScreenRemembersTheSwitchesWhenBuiltAgain) {
@@ -134,15 +150,6 @@ TEST_F(FrontEndTest, LevelButtonsWaitOffScreenThenOpenTheirPhaseOnce) {
     ASSERT_EQ(events->of("scene").back()["name"], "phase1_buildView");
     seconds(1.0);
     EXPECT_EQ(sceneName(), "phase1_buildView");
-}
-
-TEST_F(FrontEndTest, ABuiltLaterPhaseLeavesTheLevelScreenInPlace) {
-    toLevelScreen();
-    tap(860, 220);
-    seconds(2.5);
-    EXPECT_EQ(sceneName(), "Level_Screen1");
-    tap(540, 640);  // touches come back
-    EXPECT_EQ(effectsOf("particle 1.mp3"), 3u);
 }
 
 TEST_F(FrontEndTest, BackButtonAndBackKeyReturnToTheMainScreen) {

@@ -131,6 +131,40 @@ TEST_F(Phase1Test, TapsOutsideTheRingAndWithinTheTouchPauseDoNothing) {
     EXPECT_EQ(p->buildStep, 2);
 }
 
+TEST_F(Phase1Test, ADoubleTapOnTheFirstHouseChoosesItOnceAndBuildingStartsWithTheRing) {
+    phase1_buildView* p = open();
+    tap(579, 209);  // inside the first house's preview, where the first ring will be
+    ASSERT_EQ(p->houseNo, 1);
+    seconds(0.3);
+    tap(579, 209);  // the second tap of the double tap
+    EXPECT_EQ(p->buildStep, 1);
+    seconds(1.7);
+    tap(579, 209);  // just before the ring shows, 2.2 s after the choice
+    EXPECT_EQ(p->buildStep, 1);
+    EXPECT_EQ(effectsOf("Tap Button.mp3"), 1u);
+    EXPECT_EQ(effectsOf("hammerUI.mp3"), 0u);
+    seconds(0.2);
+    EXPECT_EQ(phase1_hint->getRing()->getPosition(), Vec2(579, 209));
+    EXPECT_EQ(phase1_hint->getRing()->getOpacity(), 255);
+    tap(579, 209);  // with the ring: the first build tap
+    EXPECT_EQ(p->buildStep, 2);
+}
+
+TEST_F(Phase1Test, TheCallToChooseAHouseIsLeftOutOnceAHouseIsChosen) {
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        open();
+        if (chosen) {
+            seconds(1.0);
+            tap(512, 384);
+        }
+        seconds(3.5);
+        EXPECT_EQ(effectsOf("SELECT A HOUSE .mp3") + effectsOf("SELECT A HOUSE OF YOUR CHOICE .mp3"), chosen ? 0u : 1u);
+        Director::getInstance()->reset();
+        events->clear();
+    }
+}
+
 TEST_F(Phase1Test, PopupArrowsSwitchThePreviewOnceAndOnlyTheShownHouseCanBeChosen) {
     phase1_buildView* p = open();
     tap(810, 384);

@@ -59,11 +59,16 @@ TEST_F(DrawNodeTest, ClearRemovesWhatWasDrawnAndTheLineWidthDefaultsToTwo) {
     RecordingRenderer r;
     r.drawScene(node);
     EXPECT_EQ(node->segmentCount(), 2u);
+    nlohmann::json record;
+    node->describe(record);  // what the tree dump lists
+    EXPECT_EQ(record["segments"], nlohmann::json::parse("[[0, 0, 10, 10], [0, 0, 10, 0]]"));
     EXPECT_TRUE(covers(r, {5, 9}));
     EXPECT_EQ(r.calls[0].vertices[0].color.a, 51);
     node->clear();
     r.drawScene(node);
     EXPECT_EQ(node->segmentCount(), 0u);
+    node->describe(record);
+    EXPECT_TRUE(record["segments"].empty());
     EXPECT_TRUE(r.calls.empty());
 }
 
