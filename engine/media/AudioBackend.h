@@ -39,6 +39,8 @@ public:
     virtual void resumeAllEffects() = 0;
     virtual bool isEffectPlaying(unsigned id) = 0;  // paused effects count as playing
     virtual std::vector<unsigned> playingEffects() = 0;
+    // A sound a scene on its way will play: read it ahead if the backend gains by that.
+    virtual void preloadSound(const std::string& /*file*/) {}
 };
 
 }  // namespace vellum

@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -62,8 +60,12 @@ public:
     void releaseAfterSceneSwitch();
     void clear();
 
-    // Decodes the files on a worker thread; pump() (called each frame) hands finished ones to
-    // the cache on the caller's thread and calls `done` when all are in.
+    // Starts decoding a picture on the decode worker, for a scene on its way; addImage takes the
+    // result (waiting only if the worker is still on that file). A file that turns out missing or
+    // undecodable is reported when addImage first asks for it, as without the preload.
+    void preload(const std::string& file);
+    // The same for a list; pump() (called each frame) hands finished pictures to the cache on the
+    // caller's thread and calls `done` when all of the list are in.
     void preloadAsync(std::vector<std::string> files, std::function<void()> done = {});
     void pump();
     bool preloading() const;
@@ -85,20 +87,17 @@ private:
     struct Job {
         std::vector<std::string> files;
         std::function<void()> done;
-        size_t remaining = 0;
     };
     ~TextureCache();
     void adopt(Decoded&& d);
+    void handOver(Decoded&& d);
 
     void removeUnused(const std::unordered_set<std::string>& keep);
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_set<std::string> preloadedSinceSwitch_;
-    mutable std::mutex mutex_;
-    std::vector<Decoded> finished_;
-    std::vector<std::shared_ptr<Job>> jobs_;
-    std::vector<std::thread> workers_;
-    int busy_ = 0;
+    std::unordered_map<std::string, std::string> preloadFailed_;  // file -> why, not reported yet
+    std::vector<Job> jobs_;
 };
 
 }  // namespace vellum

@@ -7,6 +7,7 @@
 
 #include "base/Events.h"
 #include "base/Log.h"
+#include "media/DryBuild.h"
 #include "media/FileLookup.h"
 #include "media/Texture.h"
 #include "spine/Atlas.h"
@@ -63,6 +64,11 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
     SharedSkeleton& shared = sharedSkeletons()[key];
     atlas_ = shared.atlas.lock();
     data_ = shared.data.lock();
+    if ((!atlas_ || !data_) && DryBuild::active()) {
+        skel::Atlas::load(atlasFile);  // notes its page pictures; the parse waits for the real build
+        DryBuild::active()->noteSkeleton(jsonFile, atlasFile, scale);
+        return true;
+    }
     if (!atlas_ || !data_) {
         atlas_ = skel::Atlas::load(atlasFile);
         data_ = nullptr;
