@@ -35,7 +35,7 @@ struct GameState {
 };
 }  // namespace
 
-void preloadNextScene(Scene* (*make)()) {
+void preloadNextScene(const std::function<Scene*()>& make) {
     if (!make || DryBuild::active()) return;
     LoadList loads;
     {
