@@ -5,6 +5,7 @@
 #include "input/EventDispatcher.h"
 #include "media/DryBuild.h"
 #include "scene/Scene.h"
+#include "spine/SkeletonAnimation.h"
 
 using namespace vellum;
 
@@ -45,5 +46,7 @@ void preloadNextScene(const std::function<Scene*()>& make) {
         loads = dry.loads();
         before.restore();
     }
-    preloadLoads(loads);
+    SkeletonAnimation::releasePreloaded();  // what the last read-ahead held and no scene took
+    preloadLoads(loads);  // the pictures first: a skeleton's pages are among them
+    for (const auto& s : loads.skeletons) SkeletonAnimation::preload(s.json, s.atlas, s.scale);
 }

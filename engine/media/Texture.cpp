@@ -181,6 +181,11 @@ void TextureCache::adopt(Decoded&& d) {
     t->release();  // the cache's RefPtr holds it now
 }
 
+Texture* TextureCache::getPreloaded(const std::string& file) {
+    DecodeWorker::instance().finish(workKey(file));
+    return getIfLoaded(file);
+}
+
 Texture* TextureCache::getIfLoaded(const std::string& file) const {
     auto it = textures_.find(file);
     return it == textures_.end() ? nullptr : it->second.get();

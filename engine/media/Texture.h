@@ -23,16 +23,20 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Empty once handed to a renderer that keeps the only copy (see releasePixels).
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     const std::string& name() const { return name_; }
-    size_t memoryBytes() const { return rgba_.size(); }
+    size_t memoryBytes() const { return static_cast<size_t>(width_) * height_ * 4; }  // decoded, wherever it lives
+    // A renderer that has uploaded a cached picture lets go of the main-memory copy: the upload is
+    // kept for as long as the cache holds the picture, so it is never needed again.
+    void releasePixels() const { std::vector<uint8_t>().swap(rgba_); }
     bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
     uint64_t id() const { return id_; }  // unique per texture, for a renderer's upload cache
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> rgba_;
+    mutable std::vector<uint8_t> rgba_;
     std::string name_;
     bool placeholder_ = false;
     uint64_t id_ = 0;
@@ -50,6 +54,8 @@ public:
 
     Texture* addImage(const std::string& file);
     Texture* getIfLoaded(const std::string& file) const;
+    // A picture in the cache or preloaded for it (its hand-over taken now); never decodes or reports.
+    Texture* getPreloaded(const std::string& file);
     bool contains(const std::string& file) const { return getIfLoaded(file) != nullptr; }
     size_t memoryUsage() const;
     size_t count() const { return textures_.size(); }
