@@ -5,13 +5,9 @@
 namespace vellum {
 
 DecodeWorker& DecodeWorker::instance() {
-    // Lives for the process: its thread sleeps on an empty queue and is never joined.
-    static DecodeWorker* w = [] {
-        auto* worker = new DecodeWorker();
-        worker->thread_ = std::thread([worker] { worker->run(); });
-        worker->thread_.detach();
-        return worker;
-    }();
+    // Lives for the process: its thread, started by the first post, sleeps on an empty queue
+    // and is never joined.
+    static DecodeWorker* w = new DecodeWorker();
     return *w;
 }
 
@@ -45,6 +41,10 @@ void DecodeWorker::post(const std::string& key, Work work) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (find(key)) return;
+        if (!started_) {
+            started_ = true;
+            std::thread([this] { run(); }).detach();
+        }
         auto item = std::make_shared<Item>();
         item->key = key;
         item->work = std::move(work);

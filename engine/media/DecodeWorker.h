@@ -48,7 +48,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::deque<std::shared_ptr<Item>> items_;  // posting order, until handed over
-    std::thread thread_;
+    bool started_ = false;
 };
 
 }  // namespace vellum
