@@ -1,6 +1,9 @@
 // build/plumwick: the game on a desktop, or headless under the simulator (see the README).
 #include <filesystem>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include "app/AppMain.h"
@@ -29,6 +32,13 @@ std::string defaultAssets(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures are large and short-lived blocks, freed on one thread after being made on another
+    // (the decode worker), or once the driver holds them. Given straight to the system and back,
+    // they never sit as free-but-resident heap in one thread's arena while another grows its own;
+    // a fixed threshold also keeps the allocator from raising it after the first large frees.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     vellum::Options options;
     std::string error;
     if (!vellum::Options::parse(argc, argv, options, error, kGameOptions, kGameFlags)) {
