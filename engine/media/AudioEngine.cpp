@@ -41,7 +41,7 @@ void AudioEngine::reset() {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    if (DryBuild* dry = DryBuild::active()) return dry->noteSound(file);
+    if (DryBuild* dry = DryBuild::active()) return dry->noteMusic(file);
     Events::instance().emit("music", {{"file", file}, {"loop", loop}});
     backend_->playMusic(file, loop);
 }

@@ -34,6 +34,7 @@ DryBuild* DryBuild::active() { return current(); }
 
 void DryBuild::noteTexture(const std::string& file) { addOnce(loads_.textures, file); }
 void DryBuild::noteSound(const std::string& file) { addOnce(loads_.sounds, file); }
+void DryBuild::noteMusic(const std::string& file) { addOnce(loads_.music, file); }
 
 void DryBuild::noteSkeleton(const std::string& json, const std::string& atlas, float scale) {
     for (auto& s : loads_.skeletons)
@@ -43,7 +44,8 @@ void DryBuild::noteSkeleton(const std::string& json, const std::string& atlas, f
 
 void preloadLoads(const LoadList& loads) {
     for (const auto& file : loads.textures) TextureCache::instance().preload(file);
-    for (const auto& file : loads.sounds) AudioEngine::instance().preloadSound(file);
+    for (const auto& file : loads.sounds) AudioEngine::instance().preloadSound(file, false);
+    for (const auto& file : loads.music) AudioEngine::instance().preloadSound(file, true);
 }
 
 }  // namespace vellum

@@ -14,7 +14,8 @@ struct LoadList {
     };
     std::vector<std::string> textures;
     std::vector<Skeleton> skeletons;
-    std::vector<std::string> sounds;
+    std::vector<std::string> sounds;  // effects
+    std::vector<std::string> music;
 };
 
 // While one lives (main thread), a scene can be built only to learn what it loads: pictures,
@@ -33,6 +34,7 @@ public:
     void noteTexture(const std::string& file);
     void noteSkeleton(const std::string& json, const std::string& atlas, float scale);
     void noteSound(const std::string& file);
+    void noteMusic(const std::string& file);
     const LoadList& loads() const { return loads_; }
 
 private:
