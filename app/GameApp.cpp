@@ -1,8 +1,12 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/GameConfig.h"
 #include "app/Globals.h"
@@ -21,6 +25,36 @@ void setAndFlush(auto&& set) {
     set(SettingsStore::instance());
     SettingsStore::instance().flush();
 }
+
+// The maintenance pass: for every number i from 1000 up to "SpineResetData", the flag named after the
+// string stored under "i" is cleared. Only numbers that are keys are visited (every absent one names
+// the same flag, "SpineDataFlag_", cleared once where the first gap is), and the store is flushed once,
+// so a huge stored bound costs nothing and thousands of keys cost one write. The bound is read once:
+// no flag key can be "SpineResetData".
+void clearDataFlags(SettingsStore& store) {
+    const long bound = store.getInt("SpineResetData");
+    if (bound < kResetDataBase) return;
+    std::vector<std::pair<long, std::string>> present;  // (number, key) within the bound
+    for (const auto& key : store.keys()) {
+        char* end = nullptr;
+        long n = std::strtol(key.c_str(), &end, 10);
+        if (*end == '\0' && n >= kResetDataBase && n <= bound && std::to_string(n) == key) present.emplace_back(n, key);
+    }
+    std::sort(present.begin(), present.end());
+    long next = kResetDataBase;  // the first number not yet visited
+    bool gapCleared = false;
+    auto clearGap = [&] {
+        if (!gapCleared) store.setBool("SpineDataFlag_", false);
+        gapCleared = true;
+    };
+    for (const auto& [n, key] : present) {
+        if (n > next) clearGap();
+        store.setBool("SpineDataFlag_" + store.getString(key), false);
+        next = n + 1;
+    }
+    if (next <= bound) clearGap();
+    store.flush();
+}
 }  // namespace
 
 SurfaceAttributes GameApp::surfaceAttributes() { return {8, 8, 8, 8, 24, 8, 0}; }
@@ -30,17 +64,7 @@ bool GameApp::onLaunchFinished() {
     if (!director->getView()) director->setView(std::make_unique<View>());
     auto& store = SettingsStore::instance();
 
-    // Clears the flags of old data keys from "SpineResetData" down to 1000.
-    int bound = store.getInt("SpineResetData");
-    if (bound >= kResetDataBase) {
-        for (int i = kResetDataBase; i <= bound; ++i) {
-            std::string value = store.getString(std::to_string(i));
-            store.setBool("SpineDataFlag_" + value, false);
-            store.flush();
-            bound = store.getInt("SpineResetData");
-            if (i >= bound) break;
-        }
-    }
+    clearDataFlags(store);
     setAndFlush([](SettingsStore& s) { s.setInt("SpineIndex", 1); });
     setAndFlush([](SettingsStore& s) { s.setBool("IsAppOpenFirsTime_Spine", false); });
     setAndFlush([](SettingsStore& s) { s.setInt("SpineResetData", kResetDataBase); });

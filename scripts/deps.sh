@@ -10,9 +10,9 @@ PLUMWICK_PACKAGES=(
   xvfb xauth
 )
 
-ensure_packages() {
+ensure_packages() {  # extra packages this run needs may follow
   local missing=()
-  for p in "${PLUMWICK_PACKAGES[@]}"; do
+  for p in "${PLUMWICK_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
   # The JNI test needs a JDK (javac and jni.h); any installed one will do.

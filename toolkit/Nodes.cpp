@@ -44,6 +44,7 @@ EventListenerTouchOneByOne* addTouchListener(Node* owner, std::function<bool(Tou
     l->onTouchBegan = [began](Touch* t, Event*) { return began(t); };
     l->onTouchMoved = [moved](Touch* t, Event*) { moved(t); };
     l->onTouchEnded = [ended](Touch* t, Event*) { ended(t); };
+    l->onTouchCancelled = [ended](Touch* t, Event*) { ended(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, owner);
     return l;
 }

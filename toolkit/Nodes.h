@@ -27,7 +27,9 @@ std::string fileName(const char* pattern, int a, int b = 0);
 // The back-key listener of a screen, registered with the owner's priority and switched off:
 // each screen switches it on by a scheduled call-back.
 vellum::EventListenerKeyboard* addKeyListener(vellum::Node* owner, std::function<void(vellum::KeyCode)> onReleased);
-// A one-by-one touch listener registered with the owner's priority, on.
+// A one-by-one touch listener registered with the owner's priority, on. A cancelled touch (the
+// system took it, or its finger went down again before its end came) ends where it last was, so
+// whatever the touch started is let go as on a release.
 vellum::EventListenerTouchOneByOne* addTouchListener(vellum::Node* owner,
                                                      std::function<bool(vellum::Touch*)> began,
                                                      std::function<void(vellum::Touch*)> moved,

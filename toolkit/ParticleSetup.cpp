@@ -1,5 +1,7 @@
 #include "toolkit/ParticleSetup.h"
 
+#include <vector>
+
 #include "particles/ParticleSystem.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Sound.h"
@@ -14,7 +16,30 @@ void ParticleSetup::ResetParticle(bool complete, vellum::Vec2 position, float de
     scheduleOnce(&ParticleSetup::ResetTimer, delay);
 }
 
+namespace {
+// Bursts still playing at once, at most; the oldest goes first beyond that (a definition that never
+// ends would otherwise pile up one system per celebration).
+constexpr size_t kMaxBursts = 8;
+}  // namespace
+
+// Bursts that have played out draw nothing: they are removed, and so are the oldest of too many.
+void ParticleSetup::removeSpentBursts() {
+    std::vector<vellum::ParticleSystem*> bursts;
+    for (vellum::Node* child : getChildren())
+        if (auto* p = dynamic_cast<vellum::ParticleSystem*>(child)) bursts.push_back(p);
+    size_t excess = bursts.size() >= kMaxBursts ? bursts.size() - kMaxBursts + 1 : 0;
+    for (auto* p : bursts) {
+        bool spent = !p->isActive() && p->getParticleCount() == 0;
+        if (!spent && excess == 0) continue;
+        if (!spent) --excess;
+        if (p == toolParticles) toolParticles = nullptr;
+        if (p == phaseParticles) phaseParticles = nullptr;
+        removeChild(p, true);
+    }
+}
+
 void ParticleSetup::ResetTimer(float) {
+    removeSpentBursts();
     if (phaseComplete) {
         sound::play("particle 2.mp3");
         phaseParticles = vellum::ParticleSystem::create("PhaseCompleteParticle.plist");

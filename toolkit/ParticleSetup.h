@@ -1,7 +1,8 @@
 #pragma once
 // A transparent layer that celebrates: a small burst where one task was done, or a large one
 // falling from the top centre when the whole phase is done. Of several requests made before the
-// scheduled call-back runs, only the last plays.
+// scheduled call-back runs, only the last plays. Bursts that have played out are removed when the
+// next one starts, and no more than a few play at once.
 #include "base/Geometry.h"
 #include "scene/Scene.h"
 
@@ -21,6 +22,8 @@ public:
     vellum::ParticleSystem* lastPhaseParticles() const { return phaseParticles; }
 
 private:
+    void removeSpentBursts();
+
     bool phaseComplete = false;
     vellum::Vec2 burstPosition;
     vellum::ParticleSystem* toolParticles = nullptr;

@@ -140,6 +140,7 @@ void Canvas::label(const std::string& text, double cx, double cy, double size, R
 void Canvas::labelFit(const std::string& text, double cx, double cy, double size, double maxWidth, Rgba colour,
                       Rgba halo) {
     if (text.empty()) return;
+    texts_.push_back(text);
     cairo_save(cr_);
     cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr_, size);
@@ -168,6 +169,13 @@ void Canvas::smiley(double cx, double cy, double s, Rgba ink) {
     circle(cx - s * 0.2, cy - s * 0.1, s * 0.07, ink, 0);
     circle(cx + s * 0.2, cy - s * 0.1, s * 0.07, ink, 0);
     arc(cx, cy + s * 0.02, s * 0.25, 20, 160, ink, std::max(1.5, s * 0.06));
+}
+
+void Canvas::clipTo(const std::vector<Pt>& pts) {
+    cairo_new_path(cr_);
+    for (const auto& p : pts) cairo_line_to(cr_, p.x, p.y);
+    cairo_close_path(cr_);
+    cairo_clip(cr_);
 }
 
 void Canvas::rotate(double degrees) { cairo_rotate(cr_, degrees * M_PI / 180); }

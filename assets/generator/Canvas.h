@@ -57,6 +57,8 @@ public:
     // A smiling face (eyes and mouth) of the given size centred on (cx, cy).
     void smiley(double cx, double cy, double size, Rgba ink = hex(0x3a2a1a));
 
+    // Limits drawing to the inside of the polygon until the next restore().
+    void clipTo(const std::vector<Pt>& pts);
     void save() { cairo_save(cr_); }
     void restore() { cairo_restore(cr_); }
     void translate(double x, double y) { cairo_translate(cr_, x, y); }
@@ -69,9 +71,12 @@ public:
     void drawCanvas(Canvas& other, double x, double y, double w, double h);
 
     std::vector<uint8_t> png();
+    // Every text drawn on this canvas, in order (the tests check which pictures carry words).
+    const std::vector<std::string>& texts() const { return texts_; }
 
 private:
     void fillAndOutline(Rgba fill, double outline);
+    std::vector<std::string> texts_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int w_, h_;

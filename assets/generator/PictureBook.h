@@ -33,3 +33,5 @@ void addPhase2Pictures(PictureBook& book);
 void addPhase3Pictures(PictureBook& book);
 void addPhase4Pictures(PictureBook& book);
 void addPhase5Pictures(PictureBook& book);
+// All of the above and the particle textures: every picture of the pack.
+void addAllPictures(PictureBook& book);

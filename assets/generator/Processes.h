@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 // External tools run with posix_spawn and an argv array (file names have blanks: no shell).
 struct ToolStep {
     std::vector<std::string> argv;
+    // Run after the tool exits with 0: what is wrong with what it wrote, or "" when it is whole.
+    std::function<std::string()> checkOutput;
 };
 // A job is a chain of steps run one after the other; it fails at its first failing step.
 struct ToolJob {
@@ -12,8 +15,9 @@ struct ToolJob {
     std::vector<ToolStep> steps;
 };
 
-// Runs the jobs, `parallel` at a time. Returns the failures, one line each, with the tool's own
-// first lines of complaint.
+// Runs the jobs, `parallel` at a time, each tool in a fixed environment of its own made in
+// `scratchDir`. Returns one line per job: "" when it succeeded, else its failure naming the tool,
+// with the tool's own first lines of complaint or what is wrong with its output.
 std::vector<std::string> runToolJobs(const std::vector<ToolJob>& jobs, int parallel, const std::string& scratchDir);
 
 // The full path of a program found on PATH, or "" when it is not there.

@@ -155,9 +155,7 @@ static int generate(int argc, char** argv) {
 
     // Gather every recipe under the name it makes.
     PictureBook book;
-    for (auto add : {addShellPictures, addFrontPictures, addToolkitPictures, addPhase1Pictures, addPhase1HousePictures,
-                     addPhase2Pictures, addPhase3Pictures, addPhase4Pictures, addPhase5Pictures, addParticleTextures})
-        add(book);
+    addAllPictures(book);
     Plan plan;
     Report report;
     auto claim = [&](const std::string& name, Maker m) {
@@ -261,11 +259,15 @@ static int generate(int argc, char** argv) {
     for (auto& t : drawers) t.join();
     soundThread.join();
 
-    for (const auto& f : soundFailures) report.problem(f);
-    for (const auto& [tmp, dest] : soundOutputs) {
+    // A sound whose tool failed or was cut short leaves the pack's file as it was.
+    for (size_t i = 0; i < soundOutputs.size(); ++i) {
         std::vector<uint8_t> bytes;
-        if (!readFileBytes(tmp, bytes)) continue;  // its failure is reported above
-        install(dest, bytes, report);
+        if (!soundFailures[i].empty())
+            report.problem(soundFailures[i]);
+        else if (!readFileBytes(soundOutputs[i].first, bytes))
+            report.problem("cannot read " + soundOutputs[i].first);
+        else
+            install(soundOutputs[i].second, bytes, report);
     }
     for (const auto& name : inventory.names) {
         std::string art = artFor(name);

@@ -69,10 +69,15 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners() {
 
 void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
     std::vector<RefPtr<Touch>> hold;
-    std::vector<Touch*> touches;
+    std::vector<Touch*> touches, lost;
     for (auto& [id, p] : points) {
         RefPtr<Touch> t;
         if (phase == TouchPhase::Began) {
+            // A finger down again under an id that never ended: its old touch ended unseen.
+            if (auto old = touches_.find(id); old != touches_.end()) {
+                hold.push_back(old->second);
+                lost.push_back(old->second.get());
+            }
             t = Touch::create(id, p);
             touches_[id] = t;
         } else {
@@ -86,6 +91,8 @@ void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
         touches.push_back(t.get());
     }
     if (touches.empty()) return;
+    // What claimed the lost touches hears of them as cancelled, so it can let go before the new ones.
+    if (!lost.empty() && enabled_) dispatchTouches(TouchPhase::Cancelled, lost);
     if (phase == TouchPhase::Began) {
         // A new finger with a reused id starts clean, even if an old claim was never ended.
         for (auto& l : listeners_)
@@ -145,6 +152,11 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
         if (handler) handler(unswallowed, &event);
         if (!enabled_) break;
     }
+}
+
+bool EventDispatcher::isTouchDown(const Touch* touch) const {
+    auto it = touches_.find(touch->getID());
+    return it != touches_.end() && it->second.get() == touch;
 }
 
 void EventDispatcher::handleKey(KeyCode key, bool pressed) {

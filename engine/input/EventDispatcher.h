@@ -15,7 +15,8 @@ class Node;
 // Delivers touches and keys to listeners in scene-graph priority: the listener of the node drawn
 // on top is asked first. One-by-one listeners are served before all-at-once ones; a swallowing
 // one-by-one listener that claims a touch hides it from the listeners below. Switched off (as
-// transitions do), the dispatcher drops every event.
+// transitions do), the dispatcher drops every event. A finger that goes down under an id still
+// down (its end was lost) first cancels the old touch for the listeners that claimed it.
 class EventDispatcher {
 public:
     using TouchPoint = std::pair<int, Vec2>;  // id, design-space location
@@ -31,6 +32,8 @@ public:
     void handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
     void handleKey(KeyCode key, bool pressed);
     size_t activeTouchCount() const { return touches_.size(); }
+    // Whether this touch's finger is still down (false once it ended, was cancelled or was lost).
+    bool isTouchDown(const Touch* touch) const;
     size_t listenerCount() const { return listeners_.size(); }
 
 private:

@@ -101,6 +101,7 @@ std::optional<double> mp3Duration(const uint8_t* data, size_t size) {
     size_t frames = 0;
     bool first = true;
     bool inStep = false;  // pos was reached by stepping over a whole frame
+    bool confirmed = false;
     while (pos + 4 <= size) {
         auto h = readFrameHeader(data + pos);
         // Out of step (at the start, after junk or a tag): a sync counts only when its frame is
@@ -112,16 +113,19 @@ std::optional<double> mp3Duration(const uint8_t* data, size_t size) {
             continue;
         }
         inStep = true;
+        // The decoder plays nothing until a whole frame is followed by the next one's header.
+        bool followed = pos + h->length + 4 <= size && readFrameHeader(data + pos + h->length);
+        confirmed = confirmed || followed;
         if (first) {
             first = false;
             auto count = xingFrameCount(data + pos, *h, size - pos);
-            if (count && *count > 0) return double(*count) * h->samples / h->sampleRate;
+            if (count && *count > 0 && followed) return double(*count) * h->samples / h->sampleRate;
         }
         seconds += double(h->samples) / h->sampleRate;
         ++frames;
         pos += h->length;
     }
-    if (frames == 0) return std::nullopt;
+    if (frames == 0 || !confirmed) return std::nullopt;
     return seconds;
 }
 

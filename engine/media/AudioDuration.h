@@ -11,7 +11,8 @@ namespace vellum {
 
 // How long a sound lasts, read from its file without decoding the audio: MPEG audio from its
 // frame headers (frames x samples per frame / sample rate, or the frame count of a Xing/Info
-// header when there is one), WAV from its format and data chunks.
+// header when there is one), WAV from its format and data chunks. MPEG audio in which no whole
+// frame is followed by another frame's header gives nullopt, as the decoder plays nothing of it.
 std::optional<double> mp3Duration(const uint8_t* data, size_t size);
 std::optional<double> wavDuration(const uint8_t* data, size_t size);
 std::optional<double> soundDuration(const std::vector<uint8_t>& bytes);

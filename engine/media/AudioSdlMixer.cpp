@@ -80,7 +80,12 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file) {
     Mix_Chunk* c = nullptr;
     auto& lookup = FileLookup::instance();
     if (auto path = lookup.fullPath(file)) {
-        c = Mix_LoadWAV(path->c_str());
+        // The mixer does not close the file itself on every failure (files under 12 bytes), so it
+        // is opened and closed here; a sound is decoded whole, so nothing reads it afterwards.
+        if (SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb")) {
+            c = Mix_LoadWAV_RW(rw, 0);
+            SDL_RWclose(rw);
+        }
         if (!c) lookup.reportMissing(file, std::string("cannot decode: ") + Mix_GetError());
     } else {
         lookup.reportMissing(file);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -13,8 +14,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -93,6 +92,7 @@ std::string SettingsStore::defaultPath() {
 void SettingsStore::setPath(const std::string& path) {
     path_ = path;
     loaded_ = false;
+    inMemoryOnly_ = false;
     dirty_ = false;
     values_.clear();
 }
@@ -117,17 +117,46 @@ void SettingsStore::setAside(const std::string& why) {
                    aside.c_str());
 }
 
+namespace {
+// The whole file, or false with errno set. Plain reads: a stream would throw on a read error.
+bool readWhole(const std::string& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int why = errno;
+            ::close(fd);
+            errno = why;
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+}  // namespace
+
 void SettingsStore::load() {
     loaded_ = true;
     values_.clear();
     std::error_code ec;
-    if (!fs::exists(path(), ec) && !ec) return;  // first run: nothing stored yet
-    std::ifstream in(path(), std::ios::binary);
-    if (!in) {
+    auto status = fs::status(path(), ec);
+    if (status.type() == fs::file_type::not_found) return;  // first run: nothing stored yet
+    if (!ec && status.type() != fs::file_type::regular) {
+        // A folder or a device is nobody's settings file: leave it alone and write nowhere.
+        inMemoryOnly_ = true;
+        log::error("settings store %s: not a regular file; settings are kept in memory for this run", path().c_str());
+        return;
+    }
+    std::string text;
+    if (!readWhole(path(), text)) {
         setAside(std::string("unreadable (") + std::strerror(errno) + ")");
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     pugi::xml_document doc;
     auto parsed = doc.load_buffer(text.data(), text.size());
     pugi::xml_node root = doc.child(kRoot);
@@ -154,6 +183,14 @@ const SettingsStore::Value* SettingsStore::find(const std::string& key) {
 }
 
 bool SettingsStore::has(const std::string& key) { return find(key) != nullptr; }
+
+std::vector<std::string> SettingsStore::keys() {
+    if (!loaded_) load();
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& entry : values_) out.push_back(entry.first);
+    return out;
+}
 
 int SettingsStore::getInt(const std::string& key, int fallback) {
     const Value* v = find(key);
@@ -213,7 +250,7 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
 bool SettingsStore::flush() {
     if (DryBuild::active()) return true;
     if (!loaded_) load();
-    if (!dirty_) return true;
+    if (!dirty_ || inMemoryOnly_) return true;
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vellum {
 
@@ -9,7 +10,8 @@ namespace vellum {
 // first use and written by flush() atomically (a temporary file in the same folder, fsync,
 // rename, fsync of the folder), so a crash leaves either the old or the new file. A file that
 // cannot be read or parsed is set aside as "<name>.corrupt-<unix time>" and the store starts
-// empty. Every set writes a `store` event.
+// empty. A path that is there but is no regular file (a folder, a device) is left alone: the
+// store then lives in memory only. Every set writes a `store` event.
 class SettingsStore {
 public:
     // The game's store, at the path the host set (setPath) or the default path.
@@ -30,6 +32,7 @@ public:
     bool getBool(const std::string& key, bool fallback = false);
     std::string getString(const std::string& key, const std::string& fallback = "");
     bool has(const std::string& key);
+    std::vector<std::string> keys();  // in sorted order
 
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
@@ -54,6 +57,7 @@ private:
     mutable std::string path_;
     bool loaded_ = false;
     bool dirty_ = false;
+    bool inMemoryOnly_ = false;
     std::map<std::string, Value> values_;
 };
 

@@ -118,7 +118,7 @@ bool ParticleDefinition::read(const PropertyList& plist, std::vector<std::string
         ++known;
         auto v = plist.number(key);
         if (!v) {
-            badKeys.push_back(key);
+            badKeys.push_back(std::string("bad value for ") + key + "; using the default");
             return;
         }
         // Past a billion nothing on screen changes; the bound keeps the conversions defined.
@@ -137,7 +137,9 @@ bool ParticleDefinition::read(const PropertyList& plist, std::vector<std::string
     readNumber("positionType", positionType);
     emitter = emitterType == 1 ? Emitter::Radial : Emitter::Gravity;
     positions = positionType == 0 ? Positions::Free : Positions::Relative;  // 2 (grouped) moves with the system too
-    if (maxParticles > kMaxParticles) badKeys.push_back("maxParticles (more than " + std::to_string(kMaxParticles) + ")");
+    if (maxParticles > kMaxParticles)
+        badKeys.push_back("maxParticles " + std::to_string(maxParticles) + " is more than " +
+                          std::to_string(kMaxParticles) + "; using " + std::to_string(kMaxParticles));
     maxParticles = std::clamp(maxParticles, 0, kMaxParticles);
     return known > 0;
 }

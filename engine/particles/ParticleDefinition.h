@@ -56,8 +56,9 @@ struct ParticleDefinition {
     BlendMode blendMode() const;
     float emissionRate() const;  // particles a second: maxParticles / life
 
-    // Reads the designer keys present in `plist`; false when it holds none of them.
-    bool read(const PropertyList& plist, std::vector<std::string>& badKeys);
+    // Reads the designer keys present in `plist`; false when it holds none of them. `problems`
+    // gets one line for each value not taken as it stands, saying what is used instead.
+    bool read(const PropertyList& plist, std::vector<std::string>& problems);
 };
 
 }  // namespace vellum

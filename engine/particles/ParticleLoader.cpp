@@ -50,14 +50,14 @@ std::shared_ptr<const ParticleDefinition> ParticleLoader::parse(const std::strin
     auto plist = PropertyList::parse(xml, why);
     if (!plist) return nullptr;
     auto def = std::make_shared<ParticleDefinition>();
-    std::vector<std::string> badKeys;
-    if (!def->read(*plist, badKeys)) {
+    std::vector<std::string> problems;
+    if (!def->read(*plist, problems)) {
         why = "no particle keys in the property list";
         return nullptr;
     }
-    for (const auto& key : badKeys)
-        if (log::once("particles-key:" + name + ":" + key))
-            log::warn("particles \"%s\": bad value for %s; using the default", name.c_str(), key.c_str());
+    for (const auto& problem : problems)
+        if (log::once("particles-key:" + name + ":" + problem))
+            log::warn("particles \"%s\": %s", name.c_str(), problem.c_str());
     def->texture = resolveTexture(*def, name);
     return def;
 }

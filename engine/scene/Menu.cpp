@@ -156,17 +156,19 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
 }
 
 bool Menu::touchBegan(Touch* touch) {
-    if (tracking_ || !enabled_ || !shownOnScreen()) return false;
+    // A tracked finger whose end never reached us (lost, or ended while input was off) is let go.
+    if (tracked_ && !Director::getInstance()->getEventDispatcher()->isTouchDown(tracked_.get())) touchCancelled();
+    if (tracked_ || !enabled_ || !shownOnScreen()) return false;
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) return false;
-    tracking_ = true;
+    tracked_ = touch;
     pressed_ = item;
     item->selected();
     return true;
 }
 
 void Menu::touchMoved(Touch* touch) {
-    if (!tracking_) return;
+    if (touch != tracked_.get()) return;
     MenuItem* item = itemAt(touch->getLocation());
     if (item == pressed_.get()) return;
     if (pressed_) pressed_->unselected();
@@ -175,7 +177,7 @@ void Menu::touchMoved(Touch* touch) {
 }
 
 void Menu::touchEnded(Touch* touch) {
-    if (!tracking_) return;
+    if (touch != tracked_.get()) return;
     RefPtr<Menu> keep(this);  // the call-back may take the menu out of the scene
     RefPtr<MenuItem> item = pressed_;
     touchCancelled();
@@ -185,7 +187,7 @@ void Menu::touchEnded(Touch* touch) {
 void Menu::touchCancelled() {
     if (pressed_) pressed_->unselected();
     pressed_ = nullptr;
-    tracking_ = false;
+    tracked_ = nullptr;
 }
 
 }  // namespace vellum

@@ -94,7 +94,7 @@ private:
 
     RefPtr<EventListenerTouchOneByOne> listener_;
     RefPtr<MenuItem> pressed_;  // the item under the tracked finger, shown selected
-    bool tracking_ = false;
+    RefPtr<Touch> tracked_;     // the finger being followed, if any
     bool enabled_ = true;
 };
 

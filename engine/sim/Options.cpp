@@ -1,6 +1,7 @@
 #include "sim/Options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace vellum {
@@ -20,7 +21,7 @@ bool parseSeconds(const std::string& s, double& out) {
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
-    if (errno || *end || v < 0) return false;
+    if (errno || *end || !std::isfinite(v) || v < 0) return false;
     out = v;
     return true;
 }
@@ -69,6 +70,16 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
                 return false;
             }
             out.frames = n;
+        } else if (arg == "--monkey") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n) || n < 1) {
+                error = "--monkey needs a number of inputs of at least 1, not \"" + v + "\"";
+                return false;
+            }
+            out.monkey = n;
+        } else if (arg == "--monkey-script") {
+            if (!value(out.monkeyScript)) return false;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             auto colon = v.find(':');
@@ -88,6 +99,14 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
             return false;
         }
     }
+    if (out.monkey && (!out.headless || !out.script.empty() || out.frames)) {
+        error = "--monkey goes with --headless, and without --script or --frames";
+        return false;
+    }
+    if (!out.monkeyScript.empty() && !out.monkey) {
+        error = "--monkey-script goes with --monkey";
+        return false;
+    }
     if (out.render && !out.headless) {
         error = "--render goes with --headless (a window always draws)";
         return false;
@@ -100,7 +119,7 @@ std::string Options::usage(const std::string& program, const std::set<std::strin
     std::string u = "usage: " + program +
                     " [--assets DIR] [--store FILE] [--seed N]\n"
                     "       [--headless [--render]] [--script FILE] [--log FILE|-] [--frames N]\n"
-                    "       [--screenshot T:PATH]... [--record FILE]";
+                    "       [--screenshot T:PATH]... [--record FILE] [--monkey N [--monkey-script FILE]]";
     for (auto& o : extraOptions) u += " [--" + o + " VALUE]";
     for (auto& f : extraFlags) u += " [--" + f + "]";
     return u + "\n";

@@ -21,6 +21,8 @@ struct Options {
     std::string record;                // --record FILE: the run's input, written as a script
     std::optional<long> frames;        // --frames N
     std::vector<std::pair<double, std::string>> screenshots;  // --screenshot T:PATH
+    std::optional<long> monkey;        // --monkey N: N random inputs instead of a script
+    std::string monkeyScript;          // --monkey-script FILE: the storm written as a script
     std::map<std::string, std::string> extra;                 // options the program adds (e.g. --privacy-url)
     std::set<std::string> flags;                              // the program's own switches (e.g. --captions)
 

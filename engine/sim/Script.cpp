@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace vellum {
 
@@ -33,12 +34,11 @@ bool number(const std::string& s, double& out) {
     return !errno && !*end && std::isfinite(out);
 }
 
-bool integer(const std::string& s, int& out) {
-    double d;
-    if (!number(s, d) || d != std::floor(d) || d < 0 || d > 1e6) return false;
-    out = static_cast<int>(d);
-    return true;
-}
+bool wholeNumber(const std::string& s, double& out) { return number(s, out) && out == std::floor(out) && out >= 0; }
+
+bool seconds(const std::string& s, double& out) { return number(s, out) && out >= 0 && out <= Script::kMaxSeconds; }
+
+const std::string kMaxSecondsText = std::to_string(static_cast<long>(Script::kMaxSeconds));
 
 // Parses "X Y" pairs starting at w[first] into points; false names the bad word.
 bool points(const std::vector<std::string>& w, size_t first, size_t count, std::vector<double>& out,
@@ -104,8 +104,11 @@ const char* keyWord(KeyCode code) { return code == KeyCode::Back ? "back" : "?";
 std::optional<Script> Script::parse(const std::string& text, const std::set<std::string>& hostFunctions,
                                     std::string& error) {
     Script script;
-    script.seed = recordedSeed(text);
-    std::istringstream in(text);
+    // A byte-order mark that some editors put at the start of a UTF-8 file is no command.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const std::string body = text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text;
+    script.seed = recordedSeed(body);
+    std::istringstream in(body);
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
@@ -140,8 +143,8 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
         auto expect = [&](size_t n) { return w.size() == n + 1; };
 
         if (verb == "wait") {
-            if (!expect(1) || !number(w[1], c.seconds) || c.seconds < 0)
-                return fail("wait needs a number of seconds, as in: wait 1.5");
+            if (!expect(1) || !seconds(w[1], c.seconds))
+                return fail("wait needs a number of seconds from 0 to " + kMaxSecondsText + ", as in: wait 1.5");
             c.kind = ScriptCommand::Kind::Wait;
         } else if (verb == "tap") {
             if (!expect(2)) return fail("tap needs X Y");
@@ -151,7 +154,8 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
         } else if (verb == "drag") {
             if (!expect(5)) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
             if (!points(w, 1, 5, v, bad)) return fail("drag: \"" + bad + "\" is not a number");
-            if (v[4] < 0) return fail("drag: the duration cannot be negative");
+            if (v[4] < 0 || v[4] > kMaxSeconds)
+                return fail("drag: the duration must be from 0 to " + kMaxSecondsText + " seconds");
             c.kind = ScriptCommand::Kind::Drag;
             c.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
             c.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
@@ -165,11 +169,13 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
                 auto phase = kTouchWords.find(pw[0]);
                 if (phase == kTouchWords.end() || pw.size() != 4)
                     return fail("expected down|move|up|cancel ID X Y, got \"" + trim(part) + "\"");
-                int id;
-                if (!integer(pw[1], id)) return fail("touch id \"" + pw[1] + "\" is not a whole number");
+                double id;
+                if (!wholeNumber(pw[1], id)) return fail("touch id \"" + pw[1] + "\" is not a whole number");
+                if (id > kMaxTouchId)
+                    return fail("touch id " + pw[1] + " is too large (at most " + std::to_string(kMaxTouchId) + ")");
                 std::vector<double> xy;
                 if (!points(pw, 2, 2, xy, bad)) return fail("\"" + bad + "\" is not a number");
-                c.touches.push_back({phase->second, id, {static_cast<float>(xy[0]), static_cast<float>(xy[1])}});
+                c.touches.push_back({phase->second, static_cast<int>(id), {static_cast<float>(xy[0]), static_cast<float>(xy[1])}});
             }
         } else if (verb == "key") {
             if ((!expect(1) && !expect(2)) || w[1] != "back") return fail("key takes one key name: back");

@@ -34,6 +34,11 @@ const char* touchWord(TouchPhase phase);
 const char* keyWord(KeyCode code);
 
 struct Script {
+    // The longest `wait` or `drag` a script may hold: a day. Longer ones are refused.
+    static constexpr double kMaxSeconds = 86400;
+    // Touch ids run from 0 to this.
+    static constexpr int kMaxTouchId = 1000000;
+
     std::vector<ScriptCommand> commands;
     std::optional<uint32_t> seed;  // from a recording's first line (seedComment)
 

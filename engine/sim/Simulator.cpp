@@ -1,7 +1,10 @@
 #include "sim/Simulator.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,6 +20,7 @@
 #include "media/Texture.h"
 #include "scene/Scene.h"
 #include "sim/InputRecorder.h"
+#include "sim/Monkey.h"
 #include "sim/TreeDump.h"
 
 namespace vellum {
@@ -217,15 +221,35 @@ bool Simulator::atInput(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
+bool Simulator::runCommand(const ScriptCommand& command, std::string& error) {
+    Script one;
+    one.commands.push_back(command);
+    return run(one, error);
+}
+
 // ---------------------------------------------------------------- the headless program
 
 namespace {
-std::string readFile(const std::string& path, bool& ok) {
+// The whole file; false with the reason when it is no readable file (a folder reads as nothing).
+bool readFile(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "it is a folder";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
     std::ostringstream s;
     s << in.rdbuf();
-    return s.str();
+    if (in.bad()) {
+        why = "read error";
+        return false;
+    }
+    text = s.str();
+    return true;
 }
 }  // namespace
 
@@ -242,10 +266,9 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
                 const HeadlessHooks& hooks) {
     std::optional<Script> script;
     if (!options.script.empty()) {
-        bool ok = false;
-        std::string text = readFile(options.script, ok);
-        if (!ok) {
-            err << "cannot read script " << options.script << "\n";
+        std::string text, why;
+        if (!readFile(options.script, text, why)) {
+            err << "cannot read script " << options.script << ": " << why << "\n";
             return 2;
         }
         std::string error;
@@ -269,11 +292,17 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
         logStream = &logFile;
     }
     int sink = -1;
+    bool logFailed = false;
     if (logStream)
-        sink = Events::instance().addSink([logStream](const nlohmann::json& r) {
+        sink = Events::instance().addSink([&, logStream](const nlohmann::json& r) {
+            if (logFailed) return;
             // A replacement character keeps an odd byte in a file name from ending the run.
             *logStream << logLine(r) << '\n';
             logStream->flush();
+            if (!*logStream) {  // a full disk or a failing device: said once, and the run fails
+                logFailed = true;
+                err << "cannot write the event log " << options.log << ": " << std::strerror(errno) << "\n";
+            }
         });
 
     uint32_t seed = options.seed.value_or(script && script->seed ? *script->seed : 1);
@@ -297,6 +326,19 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     sim.launch();
     int status = 0;
     long limit = options.frames.value_or(-1);
+    if (options.monkey) {
+        std::ofstream stormFile;
+        if (!options.monkeyScript.empty()) stormFile.open(options.monkeyScript, std::ios::trunc);
+        if (!options.monkeyScript.empty() && !stormFile) {
+            err << "cannot write the monkey script " << options.monkeyScript << "\n";
+            status = 1;
+        } else {
+            status = runMonkey(sim, {*options.monkey, options.seed.value_or(1), stormFile.is_open() ? &stormFile : nullptr,
+                                     hooks.frame},
+                               logStream == &out ? err : out, err);
+        }
+        limit = sim.frames();  // no idle frames after the storm
+    }
     if (script) {
         std::string error;
         if (!sim.run(*script, error, limit)) {
@@ -308,8 +350,14 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
         if (status == 0 && (limit < 0 || sim.frames() < limit) && !script->endsAtFrame()) sim.step(1);
     }
     if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
-    if (!script && limit < 0) sim.step(600);  // neither a script nor a length: ten seconds
+    if (!script && limit < 0 && !options.monkey) sim.step(600);  // neither a script nor a length: ten seconds
     recorder.finish();
+
+    for (auto& [t, path] : sim.pendingScreenshots()) {
+        err << "screenshot " << path << " at " << t << " s was not taken: the run ended at " << sim.time() << " s\n";
+        status = 1;
+    }
+    if (logFailed) status = 1;
 
     std::ostream& summary = logStream == &out ? err : out;
     summary << summaryLine(sim.frames()) << "\n";

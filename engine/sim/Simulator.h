@@ -47,6 +47,7 @@ public:
     bool screenshot(const std::string& path);
     // Runs a parsed script; false (with "line N: ...") if a command fails at run time.
     bool run(const Script& script, std::string& error, long frameLimit = -1);
+    bool runCommand(const ScriptCommand& command, std::string& error);
 
     // The inward functions a host can call (`host NAME ARGS` in scripts). The program registers them.
     static void registerHostFunction(const std::string& name, HostFunction fn);
@@ -57,6 +58,8 @@ public:
     void setScreenshotHook(std::function<bool(const std::string&)> hook) { screenshotHook_ = std::move(hook); }
     // Screenshots at given times (--screenshot T:PATH), taken by the frame loop.
     void scheduleScreenshot(double at, const std::string& path) { pendingShots_.emplace(at, path); }
+    // Those not taken yet (their time lies after the last frame run), by time.
+    const std::multimap<double, std::string>& pendingScreenshots() const { return pendingShots_; }
 
 private:
     void takeDueScreenshots();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -33,9 +36,20 @@ J member(J j, const char* key, JsonTree::Kind kind, const char* what) {
     return v;
 }
 
+// A number as a float; one beyond float range would turn into infinity and spoil every pose it reaches.
+float finite(double d, const std::string& what) {
+    float f = static_cast<float>(d);
+    if (!std::isfinite(f)) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", d);
+        throw BadData(what + " holds " + shown + ", beyond the range of a float");
+    }
+    return f;
+}
+
 float number(J j, const char* key, float fallback) {
     J v = member(j, key, JsonTree::Kind::Number, "a number");
-    return v.isNumber() ? static_cast<float>(v.number()) : fallback;
+    return v.isNumber() ? finite(v.number(), inQuotes(key)) : fallback;
 }
 
 int integer(J j, const char* key, int fallback) {
@@ -63,7 +77,7 @@ std::vector<float> floats(J arr, const char* what) {
     out.reserve(arr.size());
     for (J v : arr) {
         if (!v.isNumber()) throw BadData(std::string(what) + " holds a value that is not a number");
-        out.push_back(static_cast<float>(v.number()));
+        out.push_back(finite(v.number(), what));
     }
     return out;
 }
@@ -326,7 +340,13 @@ private:
                 std::string attName(a.key());
                 if (!a.isObject()) throw BadData("attachment " + inQuotes(attName) + " is not an object");
                 try {
-                    if (auto att = readAttachment(slot, attName, a)) skin->add(slot, std::move(att));
+                    if (auto att = readAttachment(slot, attName, a)) {
+                        // A name given twice keeps the later attachment; a link the earlier one
+                        // waited for goes with it.
+                        const Attachment* earlier = skin->find(slot, att->name);
+                        std::erase_if(pendingLinks_, [&](const PendingLink& l) { return l.mesh == earlier; });
+                        skin->add(slot, std::move(att));
+                    }
                 } catch (const BadData& e) {
                     throw BadData("skin " + inQuotes(name) + " attachment " + inQuotes(attName) + ": " + e.what());
                 }
@@ -463,19 +483,32 @@ private:
     }
 
     void linkMeshes() {
+        // Each linked mesh's named parent first; chains are then followed to the mesh that owns the
+        // geometry. A chain that misses a parent or comes back on itself leaves its meshes undrawn.
+        std::map<const MeshAttachment*, const MeshAttachment*> parentOf;
         for (const auto& link : pendingLinks_) {
             const Skin* skin = data_->findSkin(link.parentSkin);
             if (!skin) skin = data_->defaultSkin;
             const Attachment* parent = skin ? skin->find(link.slot, link.parent) : nullptr;
-            if (!parent || parent->type != AttachmentType::Mesh) {
-                warnOnce("linked mesh " + inQuotes(link.mesh->name) + ": parent mesh " + inQuotes(link.parent) +
-                         " not found; not drawn");
+            if (parent && parent->type == AttachmentType::Mesh)
+                parentOf[link.mesh] = static_cast<const MeshAttachment*>(parent);
+        }
+        for (const auto& link : pendingLinks_) {
+            std::set<const MeshAttachment*> seen{link.mesh};
+            auto it = parentOf.find(link.mesh);
+            const char* fault = it == parentOf.end() ? "not found" : nullptr;
+            const MeshAttachment* root = nullptr;
+            for (; !fault; it = parentOf.find(root)) {
+                root = it->second;
+                if (!seen.insert(root).second) fault = "links back to itself";
+                else if (parentOf.find(root) == parentOf.end()) break;
+            }
+            if (fault) {
+                warnOnce("linked mesh " + inQuotes(link.mesh->name) + ": parent mesh " + inQuotes(link.parent) + " " +
+                         fault + "; not drawn");
                 continue;
             }
-            auto* p = static_cast<const MeshAttachment*>(parent);
-            // A parent that is itself linked shares its parent's geometry.
-            while (p->parentMesh) p = p->parentMesh;
-            link.mesh->linkTo(p);
+            link.mesh->linkTo(root);
         }
         pendingLinks_.clear();
     }
@@ -544,7 +577,7 @@ private:
             curves.setBezier(k, c[0], c[1], c[2], c[3]);
         } else if (curve.isNumber()) {
             // 3.8 splits the control points over "curve", "c2", "c3" and "c4".
-            curves.setBezier(k, static_cast<float>(curve.number()), number(key, "c2", 0), number(key, "c3", 1),
+            curves.setBezier(k, finite(curve.number(), "\"curve\""), number(key, "c2", 0), number(key, "c3", 1),
                              number(key, "c4", 1));
         } else {
             throw BadData("a curve is neither a name, a list nor a number");

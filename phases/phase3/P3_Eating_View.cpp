@@ -79,12 +79,11 @@ bool P3_Eating_View::init() {
 
     keyListener = addKeyListener(this, [this](KeyCode k) { onKeyReleased(k, nullptr); });
     scheduleOnce(&P3_Eating_View::EnabledKeyBack, 1.0f);
+    // A finger the system takes away (the app sent to the background) lets go like a lifted one, so
+    // nothing is left hanging in the air with the home button hidden.
     touchListener = addTouchListener(
         this, [this](Touch* t) { return onTouchesBegan(t, nullptr); }, [this](Touch* t) { onTouchesMoved(t, nullptr); },
         [this](Touch* t) { onTouchesEnded(t, nullptr); });
-    // A finger the system takes away (the app sent to the background) lets go like a lifted one, so
-    // nothing is left hanging in the air with the home button hidden.
-    touchListener->onTouchCancelled = [this](Touch* t, Event*) { onTouchesEnded(t, nullptr); };
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
     return true;
 }

@@ -108,12 +108,10 @@ bool P4_Star_Puzzel::init() {
 
     keyListener = addKeyListener(this, [this](KeyCode k) { onKeyReleased(k, nullptr); });
     scheduleOnce(&P4_Star_Puzzel::EnabledKeyBack, 2.0f);
-    auto ended = [this](Touch* t) { onTouchesEnded(t, nullptr); };
+    // A finger taken away by the system (the app going to the background) ends its stroke as a lift does.
     touchListener = addTouchListener(
         this, [this](Touch* t) { return onTouchesBegan(t, nullptr); }, [this](Touch* t) { onTouchesMoved(t, nullptr); },
-        ended);
-    // A finger taken away by the system (the app going to the background) ends its stroke as a lift does.
-    touchListener->onTouchCancelled = [ended](Touch* t, Event*) { ended(t); };
+        [this](Touch* t) { onTouchesEnded(t, nullptr); });
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
     return true;
 }

@@ -76,11 +76,10 @@ bool phase5_sleepingView::init() {
 
     keyListener = addKeyListener(this, [this](KeyCode k) { onKeyReleased(k, nullptr); });
     scheduleOnce(&phase5_sleepingView::EnabledKeyBack, 1.0f);
+    // A finger taken away by the system lets go like one lifted, so no drag stays half done.
     touchListener = addTouchListener(
         this, [this](Touch* t) { return onTouchesBegan(t, nullptr); }, [this](Touch* t) { onTouchesMoved(t, nullptr); },
         [this](Touch* t) { onTouchesEnded(t, nullptr); });
-    // A finger taken away by the system lets go like one lifted, so no drag stays half done.
-    touchListener->onTouchCancelled = [this](Touch* t, Event*) { onTouchesEnded(t, nullptr); };
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
     return true;
 }

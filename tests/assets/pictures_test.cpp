@@ -1,9 +1,12 @@
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <regex>
 
 #include "Pack.h"
+#include "PictureBook.h"
 #include "media/Texture.h"
 
 namespace {
@@ -146,6 +149,45 @@ TEST(AssetPack, HitAreasReachThePointsTheGameMarks) {
         EXPECT_LE(std::abs(r.px - r.x), s.w / 2.0) << r.what;
         EXPECT_LE(std::abs(r.py - r.y), s.h / 2.0) << r.what;
     }
+}
+
+// Children who cannot read play the game, and real art writes no words on objects: only the
+// title, the splash, the loading words and letters, the buttons' short captions, the level numbers,
+// the welcome boards, the star points' numbers and the sleeper's Z carry text.
+TEST(AssetPack, OnlyTitlesButtonsBoardsAndNumbersCarryWords) {
+    const std::pair<const char*, const char*> mayCarry[] = {  // picture, the text it may carry
+        {R"(Main_Title\.png)", "plumwick|tree house fun"},
+        {R"(Splash\.png)", "plumwick"},
+        {R"(Loading_Text\.png)", R"(please wait\.\.\.)"},
+        {R"(Loading_Text_\d\.png)", "[A-Z!]"},
+        {R"(Level_\d\.png)", R"(\d)"},
+        {R"(Main_play\.png)", "PLAY"},
+        {R"(Main_sound-o(n|ff)\.png)", "(no )?music"},
+        {R"(sound-o(n|ff)\.png)", "sound|quiet"},
+        {R"(back\.png)", "back"},
+        {R"(menu\.png)", "home"},
+        {R"(phase1_Next_Buttons\.png)", "next"},
+        {R"(phase1_Replay-Button\.png)", "again"},
+        {R"((phase1_pannel|phase1_house\d|house\d)_tag_\d\.png)", "[A-Z !]+"},
+        {R"(P4_Star\d\.png)", R"(\d+)"},
+        {R"(particle_zzz\.png)", "Z"},
+    };
+    PictureBook book;
+    addAllPictures(book);
+    ASSERT_GT(book.recipes().size(), 300u);
+    for (const auto& r : book.recipes()) {
+        Canvas c(r.width, r.height);
+        r.paint(c);
+        for (const auto& text : c.texts()) {
+            bool allowed = false;
+            for (auto [picture, texts] : mayCarry)
+                allowed = allowed || (std::regex_match(r.name, std::regex(picture)) && std::regex_match(text, std::regex(texts)));
+            EXPECT_TRUE(allowed) << r.name << " is drawn with the words \"" << text << "\"";
+        }
+    }
+    // Drop cairo's and fontconfig's caches, as the generator does, so a leak checker sees a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace

@@ -3,38 +3,9 @@
 #include <set>
 
 #include "Pack.h"
+#include "SoundFiles.h"
 
 namespace {
-
-// Walks the MPEG audio frames of a file (after an ID3v2 tag, if any) and adds up their samples.
-// Gives 0 when the file holds no run of valid layer III frames.
-double mp3Seconds(const std::vector<uint8_t>& b, int& frames) {
-    static const int kBitrates[2][15] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
-                                         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
-    static const int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
-    size_t at = 0;
-    if (b.size() > 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')
-        at = 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
-    double seconds = 0;
-    frames = 0;
-    while (at + 4 <= b.size()) {
-        if (b[at] != 0xff || (b[at + 1] & 0xe0) != 0xe0) break;
-        int version = (b[at + 1] >> 3) & 3;  // 3: MPEG 1, 2: MPEG 2, 0: MPEG 2.5
-        int layer = (b[at + 1] >> 1) & 3;    // 1: layer III
-        int bitrate = b[at + 2] >> 4, rate = (b[at + 2] >> 2) & 3, padding = (b[at + 2] >> 1) & 1;
-        if (version == 1 || layer != 1 || bitrate == 0 || bitrate == 15 || rate == 3) break;
-        int v = version == 3 ? 0 : version == 2 ? 1 : 2;
-        int hz = kRates[v][rate];
-        int kbps = kBitrates[v == 0 ? 0 : 1][bitrate];
-        int samples = v == 0 ? 1152 : 576;
-        size_t length = static_cast<size_t>(samples / 8 * kbps * 1000 / hz + padding);
-        if (at + length > b.size()) break;
-        seconds += double(samples) / hz;
-        ++frames;
-        at += length;
-    }
-    return at == b.size() ? seconds : 0;  // every byte must belong to a frame
-}
 
 const std::set<std::string> kMusic = {"main screen music.mp3", "level  screen music.mp3", "sleep music.mp3"};
 
@@ -74,13 +45,43 @@ TEST(AssetSounds, LengthsSuitTheirUse) {
               mp3Seconds(pack::bytes(pack::path("WOW .mp3")), f) + 1.0);
 }
 
-TEST(AssetSounds, FrameWalkerRejectsWhatIsNotMp3) {
+// The readers the generator checks each tool's output with: a torn or cut-short file reads as
+// no sound.
+TEST(AssetSounds, SoundFileReadersRejectWhatIsNotWhole) {
     int frames = 0;
     EXPECT_EQ(mp3Seconds({}, frames), 0);
     EXPECT_EQ(mp3Seconds(pack::bytes(pack::path("menu.png")), frames), 0);
     auto cut = pack::bytes(pack::path("CLAP.mp3"));
+    EXPECT_GT(mp3Seconds(cut, frames), 0);
     cut.resize(cut.size() - 7);  // a torn last frame
     EXPECT_EQ(mp3Seconds(cut, frames), 0);
+
+    // A mono 16-bit WAV of 0.5 s at 8000 Hz, as the tools write it.
+    auto wav = [](uint32_t dataBytes, uint32_t present) {
+        std::string b;
+        auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += char(v >> (8 * i)); };
+        b += "RIFF", put32(36 + dataBytes), b += "WAVEfmt ", put32(16);
+        for (uint32_t v : {0x00010001u, 8000u, 16000u, 0x00100002u}) put32(v);  // PCM mono, rate, bytes/s, align 2 + 16 bit
+        b += "data", put32(dataBytes);
+        b.resize(b.size() + present);
+        return std::vector<uint8_t>(b.begin(), b.end());
+    };
+    std::string problem;
+    EXPECT_DOUBLE_EQ(wavSeconds(wav(8000, 8000), problem), 0.5);
+    EXPECT_EQ(problem, "");
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* says;
+    } bad[] = {{{}, "no file"},
+               {pack::bytes(pack::path("menu.png")), "not a WAV"},
+               {wav(8000, 6000), "cut-short"},
+               {wav(0, 0), "without whole samples"},
+               {wav(7999, 7999), "without whole samples"}};
+    for (const auto& b : bad) {
+        problem.clear();
+        EXPECT_EQ(wavSeconds(b.bytes, problem), 0) << b.says;
+        EXPECT_NE(problem.find(b.says), std::string::npos) << problem;
+    }
 }
 
 }  // namespace

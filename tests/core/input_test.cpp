@@ -24,6 +24,7 @@ protected:
         };
         l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + " moved"); };
         l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + " ended"); };
+        l->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + " cancelled"); };
         dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
@@ -70,6 +71,16 @@ TEST_F(InputTest, EventsOfAClaimedTouchAreLostWhileDisabledAndReturnOnceReEnable
     l->setEnabled(true);
     touch(TouchPhase::Moved, 0, {1, 1});  // that finger is gone: nothing arrives
     EXPECT_EQ(log, (std::vector<std::string>{"l began", "l moved", "l ended"}));
+}
+
+TEST_F(InputTest, AFingerDownAgainUnderAnIdThatNeverEndedCancelsTheLostTouchFirst) {
+    listen(addNode(), "l");
+    touch(TouchPhase::Began, 0, {1, 1});
+    touch(TouchPhase::Moved, 0, {2, 2});
+    touch(TouchPhase::Began, 0, {5, 5});  // the end of the first finger never came
+    touch(TouchPhase::Ended, 0, {5, 5});
+    EXPECT_EQ(log, (std::vector<std::string>{"l began", "l moved", "l cancelled", "l began", "l ended"}));
+    EXPECT_EQ(dispatcher()->activeTouchCount(), 0u);
 }
 
 TEST_F(InputTest, AllAtOnceListenersGetEveryTouchOfAnEventTogether) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,7 +155,12 @@ TEST_F(SimTest, MalformedLinesStopTheRunWithTheirLineNumber) {
         {"wait 1\nwiat 2\n", "line 2: unknown command \"wiat\""},
         {"tap 10\n", "line 1: tap needs X Y"},
         {"\n\ntap 10 ten\n", "line 3: tap: \"ten\" is not a number"},
-        {"wait -1\n", "line 1: wait needs a number of seconds, as in: wait 1.5"},
+        {"wait -1\n", "line 1: wait needs a number of seconds from 0 to 86400, as in: wait 1.5"},
+        {"wait 1e16\n", "line 1: wait needs a number of seconds from 0 to 86400, as in: wait 1.5"},
+        {"wait 1e300\n", "line 1: wait needs a number of seconds from 0 to 86400, as in: wait 1.5"},
+        {"drag 1 1 2 2 1e19\n", "line 1: drag: the duration must be from 0 to 86400 seconds"},
+        {"down 1000001 1 2\n", "line 1: touch id 1000001 is too large (at most 1000000)"},
+        {"down 1.5 1 2\n", "line 1: touch id \"1.5\" is not a whole number"},
         {"down 0 1 2; lift 0 1 2\n", "line 1: expected down|move|up|cancel ID X Y, got \"lift 0 1 2\""},
         {"host NoSuch 1\n", "line 1: unknown host function \"NoSuch\""},
         {"key home\n", "line 1: key takes one key name: back"},
@@ -237,6 +245,50 @@ TEST_F(SimTest, ARecordingReplaysToTheSameLogAndAtLinesAreChecked) {
     EXPECT_EQ(err, "line 2: at 30 comes after frame 60\n");
 }
 
+TEST_F(SimTest, WhatTheRunCannotDoIsSaidAndFailsIt) {
+    const std::string folder = ::testing::TempDir() + "sim_test_folder";
+    std::filesystem::create_directories(folder);
+    const std::string shot = ::testing::TempDir() + "sim_test_late.png";
+    struct Case {
+        const char* what;
+        std::function<void(Options&)> change;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a folder as the script", [&](Options& o) { o.script = folder; }, 2, "it is a folder"},
+        {"an event log that cannot be written", [](Options& o) { o.log = "/dev/full"; }, 1,
+         "cannot write the event log /dev/full"},
+        {"a screenshot after the end", [&](Options& o) { o.screenshots.emplace_back(30.0, shot); }, 1,
+         "was not taken: the run ended at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = ::testing::TempDir() + "sim_test.play";
+        std::ofstream(path) << "wait 0.5\n";
+        Options o;
+        o.headless = true;
+        o.script = path;
+        c.change(o);
+        TinyApp app;
+        std::ostringstream out, errs;
+        EXPECT_EQ(runHeadless(app, o, out, errs), c.status);
+        const std::string said = errs.str();
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        Director::getInstance()->reset();
+    }
+    std::filesystem::remove(folder);
+}
+
+TEST_F(SimTest, AByteOrderMarkAtTheStartIsNoCommand) {
+    int status = 0;
+    std::string err;
+    auto log = runScript("\xEF\xBB\xBFwait 0.5\ntap 100 200\n", status, err);
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(only(log, "test_touch").size(), 1u);
+}
+
 TEST(OptionsTest, ParsesTheCommandLine) {
     const char* argv[] = {"plumwick", "--headless", "--seed", "7", "--frames", "120", "--screenshot",
                           "1.5:shot one.png", "--privacy-url", "https://example.org/p", "--captions"};
@@ -257,4 +309,11 @@ TEST(OptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(err, "--frames needs a whole number of frames, not \"many\"");
     const char* unknownFlag[] = {"plumwick", "--captions"};
     EXPECT_FALSE(Options::parse(2, unknownFlag, o2, err));  // only the program's own flags
+
+    for (const char* when : {"nan:x.png", "inf:x.png", "-1:x.png"}) {
+        const char* shot[] = {"plumwick", "--screenshot", when};
+        Options o3;
+        EXPECT_FALSE(Options::parse(3, shot, o3, err)) << when;
+        EXPECT_EQ(err, std::string("--screenshot needs SECONDS:PATH, not \"") + when + "\"");
+    }
 }

@@ -22,6 +22,8 @@ TEST_F(StartupTest, MaintenanceLoopClearsTheFlagsOfTheDataKeysThenWritesTheDefau
         {"keys 1000 to 1003", {{"1000", "a"}, {"1001", "b"}, {"1002", "c"}, {"1003", "d"}}, 1003,
          {"SpineDataFlag_a", "SpineDataFlag_b", "SpineDataFlag_c", "SpineDataFlag_d"}},
         {"below the base", {}, 999, {}},
+        {"the largest bound, gaps between the keys", {{"1000", "a"}, {"1002", "c"}, {"01001", "x"}}, 2147483647,
+         {"SpineDataFlag_a", "SpineDataFlag_", "SpineDataFlag_c"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include "scene/Sprite.h"
 #include "screens/SettingPanel.h"
 #include "toolkit/HintAnimation.h"
+#include "toolkit/Nodes.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundAction.h"
 #include "toolkit/TransitionRoundFade.h"
@@ -116,6 +117,40 @@ TEST_F(ToolkitTest, OfSeveralCelebrationRequestsOnlyTheLastPlays) {
     EXPECT_EQ(effectsOf("particle 2.mp3"), 1u);
     EXPECT_EQ(party->lastPhaseParticles()->getPosition(), Vec2(512, 768));
     EXPECT_EQ(party->lastPhaseParticles()->getLocalZOrder(), 9990);
+}
+
+TEST_F(ToolkitTest, CelebrationsThatHavePlayedOutAreRemovedAndFewPlayAtOnce) {
+    auto* party = ParticleSetup::create();
+    scene->addChild(party);
+    for (int i = 0; i < 200; ++i) {  // one every 5 s: each has played out before the next
+        party->ResetParticle(i % 2 == 0, {300, 400}, 0);
+        step(5);
+    }
+    EXPECT_LE(party->getChildrenCount(), 2u);
+    EXPECT_EQ(effectsOf("particle 1.mp3") + effectsOf("particle 2.mp3"), 200u);
+    for (int i = 0; i < 200; ++i) {  // a burst every frame: never more than a few at once
+        party->ResetParticle(false, {300, 400}, 0);
+        step(2.0 / 60);
+    }
+    EXPECT_LE(party->getChildrenCount(), 8u);
+    ASSERT_NE(party->lastToolParticles(), nullptr);
+    EXPECT_EQ(party->lastToolParticles()->getParent(), party);
+}
+
+TEST_F(ToolkitTest, ACancelledOrLostTouchEndsWhereItLastWas) {
+    std::vector<Vec2> ends;
+    addTouchListener(
+        scene, [](Touch*) { return true; }, [](Touch*) {}, [&](Touch* t) { ends.push_back(t->getLocation()); });
+    auto* d = Director::getInstance();
+    d->queueTouches(TouchPhase::Began, {{0, {10, 10}}});
+    step(1.0 / 60);
+    d->queueTouches(TouchPhase::Cancelled, {{0, {20, 20}}});
+    step(1.0 / 60);
+    d->queueTouches(TouchPhase::Began, {{0, {30, 30}}});
+    step(1.0 / 60);
+    d->queueTouches(TouchPhase::Began, {{0, {40, 40}}});  // the end of the touch at (30, 30) never came
+    step(1.0 / 60);
+    EXPECT_EQ(ends, (std::vector<Vec2>{{20, 20}, {30, 30}}));
 }
 
 TEST_F(ToolkitTest, RoundTransitionShrinksSwapsAndGrowsWithTouchesOff) {

@@ -24,6 +24,9 @@ protected:
         menu->setPosition(810, 384);
         holder->addChild(menu);
     }
+
+public:  // the tables of cases below reach in
+    void setInput(bool on) { director()->getEventDispatcher()->setEnabled(on); }
     void touch(TouchPhase phase, Vec2 at) {
         director()->queueTouches(phase, {{0, at}});
         frames(1);
@@ -36,7 +39,6 @@ protected:
         return item->getSelectedImage()->isVisible() && !item->getNormalImage()->isVisible();
     }
 
-public:  // the table of cases below reaches in
     static constexpr Vec2 kOn{815, 390}, kOff{700, 384};
     Layer* holder = nullptr;
     MenuItemImage* item = nullptr;
@@ -134,4 +136,29 @@ TEST_F(MenuTest, AMenuTakenAwayByItsOwnCallBackStopsListening) {
     tap(kOn, kOn);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(director()->getEventDispatcher()->listenerCount(), 0u);
+}
+
+TEST_F(MenuTest, ATouchWhoseEndNeverArrivesDoesNotDeadenTheMenu) {
+    struct Case {
+        const char* what;
+        std::function<void(MenuTest&)> lose;  // a press whose end the menu never hears
+    };
+    const Case cases[] = {
+        {"the same id goes down again", [](MenuTest& t) { t.touch(TouchPhase::Began, kOn); }},
+        {"it ends while input is off",
+         [](MenuTest& t) {
+             t.touch(TouchPhase::Began, kOn);
+             t.setInput(false);
+             t.touch(TouchPhase::Ended, kOn);
+             t.setInput(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        presses = 0;
+        c.lose(*this);
+        tap(kOn, kOn);
+        EXPECT_EQ(presses, 1);
+        EXPECT_FALSE(item->isSelected());
+    }
 }

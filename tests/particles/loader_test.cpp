@@ -73,6 +73,16 @@ TEST_F(ParticleLoading, MissingKeysTakeDefaults) {
     EXPECT_TRUE(def->texture->isPlaceholder());  // a named picture that is nowhere: the placeholder
 }
 
+TEST_F(ParticleLoading, TooManyParticlesAreClampedAndTheWarningSaysSo) {
+    std::string why;
+    auto def = ParticleLoader::parse("<plist><dict><key>maxParticles</key><integer>99999</integer></dict></plist>",
+                                     "crowd.plist", why);
+    ASSERT_TRUE(def) << why;
+    EXPECT_EQ(def->maxParticles, 16383);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("maxParticles 99999 is more than 16383; using 16383"), std::string::npos) << lines[0];
+}
+
 // Cut anywhere before its end, or replaced by junk, a definition file is an error: one report,
 // and a system that emits nothing.
 TEST_F(ParticleLoading, TruncatedAndGarbageFilesGiveAnErrorAndASilentSystem) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -164,3 +166,34 @@ TEST_F(StoreTest, DefaultPathFollowsTheDataHome) {
 }
 
 }  // namespace
+
+TEST_F(StoreTest, APathThatIsNoRegularFileIsLeftAloneAndTheStoreLivesInMemory) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::filesystem::file_type type;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo},
+        {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); },
+         std::filesystem::file_type::character},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        errors = 0;
+        c.make(file);
+        SettingsStore store(file);
+        EXPECT_EQ(store.getInt("SpineResetData", 7), 7);
+        store.setInt("SpineIndex", 1);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(store.getInt("SpineIndex"), 1);
+        EXPECT_EQ(std::filesystem::status(file).type(), c.type);
+        EXPECT_TRUE(setAside().empty());
+        EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+        EXPECT_EQ(errors, 1);
+    }
+}

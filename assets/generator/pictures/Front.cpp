@@ -79,10 +79,9 @@ void addFrontPictures(PictureBook& book) {
         c.polygon({{20, 0}, {70, 0}, {110, 300}, {60, 300}}, hex(0x000000, 0.18), 0);
     });
     book.add("Main_Ladder.png", 90, 300, [](Canvas& c) {
-        c.line(18, 4, 18, 296, kWoodDark, 10);
-        c.line(72, 4, 72, 296, kWoodDark, 10);
-        for (int y = 30; y < 300; y += 45) c.line(18, y, 72, y, kWood, 9);
-        c.label("ladder", 45, 150, 14, hex(0xffffff), kWoodDark);
+        // rungs first, so their ends tuck under the two rails
+        for (int y = 30; y < 300; y += 45) c.roundRect(16, y - 6, 58, 12, 4, kWood, 2.5);
+        for (double x : {10.0, 68.0}) c.roundRect(x, 2, 12, 296, 5, kWoodDark, 2.5);
     });
     book.add("MS_Char_shadow.png", 200, 40, [](Canvas& c) { c.ellipse(100, 20, 95, 16, hex(0x000000, 0.25), 0); });
     book.add("Main_play.png", 220, 130, [](Canvas& c) {
@@ -108,7 +107,6 @@ void addFrontPictures(PictureBook& book) {
         garden(c, 420);
         cloud(c, 180, 120, 120);
         cloud(c, 860, 160, 100);
-        c.label("choose a game", 880, 745, 22, hex(0xffffff), hex(0x2b6cb0));
     });
     for (int n = 1; n <= 5; ++n)
         book.add("Level_" + std::to_string(n) + ".png", 180, 180, [n](Canvas& c) { levelTile(c, n); });

@@ -87,7 +87,6 @@ void addPhase1Pictures(PictureBook& book) {
         for (auto [x, y, r] : std::vector<std::tuple<double, double, double>>{
                  {512, 140, 200}, {250, 230, 140}, {780, 220, 150}, {140, 360, 90}, {900, 380, 90}})
             c.circle(x, y, r, kLeafDark.lighter(0.35), 0);
-        c.label("tree house garden", 900, 750, 14, hex(0xffffff), hex(0x2b7a30));
     });
     book.add("Hammer_Particals.png", 80, 80, [](Canvas& c) {
         c.star(40, 40, 38, 12, 8, hex(0xfff176), 2);
@@ -99,13 +98,16 @@ void addPhase1Pictures(PictureBook& book) {
     book.add("phase1_Pop_Up.png", 760, 560, [](Canvas& c) {
         c.roundRect(10, 10, 740, 540, 40, hex(0xfff6e0), 8);
         c.roundRect(200, -2, 360, 70, 30, hex(0xf7b32b), 5);
-        c.label("choose a house", 380, 32, 34, hex(0xffffff), hex(0x9a5b00));
+        for (double x : {345.0, 415.0}) {  // two little houses on the tab: a choice of houses
+            c.rect(x - 18, 28, 36, 26, hex(0xffffff), 0);
+            c.polygon({{x - 25, 30}, {x, 10}, {x + 25, 30}}, hex(0xffffff), 0);
+            c.rect(x - 5, 40, 10, 14, hex(0xf7b32b), 0);
+        }
     });
     for (int h = 1; h <= 2; ++h) {
         book.add("phase1_House_" + std::to_string(h) + ".png", 400, 400, [h](Canvas& c) {
             c.roundRect(6, 6, 388, 388, 30, hex(0xd9f2ff), 4);
             houses::drawWhole(c, {{520, 440}, {200, 210}, 0.6}, h, 1);
-            c.label("house " + std::to_string(h), 200, 370, 28, hex(0x3a2a1a));
         });
         // the colour swatches: the chosen house in each paint
         for (int col = 1; col <= 3; ++col)
@@ -129,12 +131,20 @@ void addPhase1Pictures(PictureBook& book) {
     // colour panel and swatches
     book.add("phase1_House_Color_Choose_Panel.png", 170, 580, [](Canvas& c) {
         woodPanel(c, 6, 6, 158, 568);
-        c.label("colour", 85, 36, 22, hex(0xffffff), kWoodDark);
+        // a painter's palette at the top
+        c.ellipse(85, 36, 30, 20, hex(0xfff3d6), 3);
+        c.circle(97, 44, 5, kWood, 0);  // the thumb hole
+        const Rgba dabs[] = {hex(0xf25c54), hex(0x3fa7d6), hex(0x6cc551), hex(0xf7b32b)};
+        for (int i = 0; i < 4; ++i) c.circle(66 + i * 12, 30 + (i % 2) * 4, 5, dabs[i], 1.5);
     });
     // boards: the panel, its thumbs, and the boards hung on each house
     book.add("House_Name_Tag-Panel.png", 150, 660, [](Canvas& c) {
         woodPanel(c, 6, 6, 138, 648);
-        c.label("boards", 75, 26, 20, hex(0xffffff), kWoodDark);
+        // a little board hanging from a nail at the top
+        c.line(75, 10, 60, 22, kInk, 2);
+        c.line(75, 10, 90, 22, kInk, 2);
+        c.circle(75, 10, 3, kInk, 0);
+        c.roundRect(52, 21, 46, 18, 4, hex(0xf7c545), 2);
     });
     for (int b = 1; b <= 6; ++b) {
         book.add("phase1_pannel_tag_" + std::to_string(b) + ".png", 116, 76, [b](Canvas& c) { board(c, b, 58, 38, 110, 70); });

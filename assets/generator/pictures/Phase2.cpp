@@ -169,6 +169,9 @@ void ornament(Canvas& c, int n, double cx, double cy, double s) {
     }
 }
 
+// The items by category: stickers (teddy, star, rainbow, balloon, flower), frames (sun, house,
+// flower, fish, hills), furniture (chair, stool, table, bookshelf, toy box), looking glasses
+// (binoculars in three colours, telescope, magnifier) and ornaments (lamp, vase, globe, clock, lamp).
 void item(Canvas& c, int category, int n, double cx, double cy, double s) {
     switch (category) {
         case 1: sticker(c, n, cx, cy, s); break;
@@ -178,12 +181,6 @@ void item(Canvas& c, int category, int n, double cx, double cy, double s) {
         default: ornament(c, n, cx, cy, s); break;
     }
 }
-
-const char* kItemWords[5][5] = {{"teddy", "star", "rainbow", "balloon", "flower"},
-                                {"sun", "house", "flower", "fish", "hills"},
-                                {"chair", "stool", "table", "books", "toy box"},
-                                {"binoculars", "binoculars", "binoculars", "telescope", "magnifier"},
-                                {"lamp", "vase", "globe", "clock", "lamp"}};
 
 }  // namespace
 
@@ -198,7 +195,6 @@ void addPhase2Pictures(PictureBook& book) {
         c.rect(772, 132, 176, 146, hex(0x8fd3f4), 2);
         leafCluster(c, 830, 250, 80);
         c.line(860, 132, 860, 278, hex(0xffffff), 6);
-        c.label("our room", 930, 745, 18, hex(0xffffff), hex(0x9c6331));
     });
     book.add("P2_Carpet.png", 620, 170, [](Canvas& c) {
         c.ellipse(310, 85, 300, 78, hex(0xe57373), 5);
@@ -233,7 +229,6 @@ void addPhase2Pictures(PictureBook& book) {
         c.roundRect(8, 16, 94, 18, 8, hex(0x546e7a), 3);
         c.roundRect(40, 4, 30, 14, 6, hex(0x546e7a), 3);
         for (double x : {38.0, 55.0, 72.0}) c.line(x, 44, x - 2 * (x - 55) / 17, 114, hex(0x546e7a), 4);
-        c.label("bin", 55, 80, 16, hex(0xffffff), hex(0x37474f));
     });
     book.add("P2_light.png", 160, 130, [](Canvas& c) {
         c.line(80, 0, 80, 40, kInk, 4);
@@ -254,29 +249,18 @@ void addPhase2Pictures(PictureBook& book) {
         c.roundRect(4, 4, 88, 86, 22, hex(0xe0f2ff), 4);
     });
     const char* icons[] = {"P2_big_stickers.png", "P2_big_frame.png", "P2_big_table.png", "P2_big_durbeen.png", "P2_big_lamp.png"};
-    const char* iconWords[] = {"stickers", "frames", "furniture", "binoculars", "lamps"};
-    for (int cat = 1; cat <= 5; ++cat) {
-        std::string word = iconWords[cat - 1];
-        book.add(icons[cat - 1], 80, 80, [cat, word](Canvas& c) {
-            item(c, cat, 1, 40, 34, 60);
-            c.labelFit(word, 40, 70, 12, 76);
-        });
-    }
+    for (int cat = 1; cat <= 5; ++cat)
+        book.add(icons[cat - 1], 80, 80, [cat](Canvas& c) { item(c, cat, 1, 40, 40, 68); });
     // Item buttons, the room items, in the spellings the game uses for each family.
     const char* buttonPrefix[] = {"P2_sticker1_", "P2_frame1_", "P2_table1_", "P2_durbeen1_", "P2_decoration1_"};
     const char* roomPrefix[] = {"P2_sticker", "P2_frame2_", "P2_table2_", "P2_durbeen2_", "P2_decortion2_"};
     const int roomW[] = {140, 150, 180, 150, 130}, roomH[] = {140, 130, 170, 120, 170};
     for (int cat = 1; cat <= 5; ++cat)
         for (int n = 1; n <= 5; ++n) {
-            std::string word = kItemWords[cat - 1][n - 1];
-            book.add(buttonPrefix[cat - 1] + std::to_string(n) + ".png", 72, 72, [cat, n, word](Canvas& c) {
-                item(c, cat, n, 36, 31, 54);
-                c.labelFit(word, 36, 64, 11, 70);
-            });
+            book.add(buttonPrefix[cat - 1] + std::to_string(n) + ".png", 72, 72,
+                     [cat, n](Canvas& c) { item(c, cat, n, 36, 36, 62); });
             int w = roomW[cat - 1], h = roomH[cat - 1];
-            book.add(roomPrefix[cat - 1] + std::to_string(n) + ".png", w, h, [cat, n, w, h, word](Canvas& c) {
-                item(c, cat, n, w / 2.0, h / 2.0 - 6, std::min(w, h) * 0.9);
-                c.labelFit(word, w / 2.0, h - 9, 13, w - 8);
-            });
+            book.add(roomPrefix[cat - 1] + std::to_string(n) + ".png", w, h,
+                     [cat, n, w, h](Canvas& c) { item(c, cat, n, w / 2.0, h / 2.0, std::min(w, h) * 0.92); });
         }
 }

@@ -30,7 +30,6 @@ void addPhase3Pictures(PictureBook& book) {
         c.rect(800, 110, 180, 150, hex(0xffffff), 6);
         c.rect(812, 122, 156, 126, hex(0x8fd3f4), 2);
         sun(c, 900, 170, 22);
-        c.label("meal time", 930, 745, 18, hex(0xffffff), hex(0x4b8a5a));
     });
     book.add("P3_light.png", 160, 130, [](Canvas& c) {
         c.line(80, 0, 80, 44, kInk, 4);
@@ -95,13 +94,43 @@ void addPhase3Pictures(PictureBook& book) {
         juiceGlass(c, 1);
     });
     book.add("P3_use_napkin.png", 110, 90, [](Canvas& c) {
-        c.polygon({{8, 20}, {96, 6}, {104, 78}, {14, 86}}, hex(0xffffff), 4);
-        for (int i = 0; i < 4; ++i) c.line(20 + i * 22, 16, 26 + i * 22, 80, hex(0x64b5f6, 0.5), 3);
-        c.label("napkin", 56, 48, 16, hex(0x1e6fb0));
+        // a chequered cloth with its upper right corner folded back over it
+        const std::vector<Pt> cloth = {{8, 14}, {62, 9}, {102, 44}, {104, 82}, {12, 86}};
+        c.polygon(cloth, hex(0xffffff), 0);
+        c.save();
+        c.clipTo(cloth);
+        for (int i = 0; i < 6; ++i) {
+            c.rect(10 + i * 18, 0, 9, 90, hex(0x64b5f6, 0.45), 0);
+            c.rect(0, 10 + i * 16, 110, 8, hex(0x64b5f6, 0.45), 0);
+        }
+        c.restore();
+        c.polyline(cloth, hex(0x1e6fb0), 3, true);
+        c.polyline({{16, 20}, {58, 16}}, hex(0xffffff), 2);  // the hem
+        c.polygon({{62, 9}, {102, 44}, {64, 47}}, hex(0xdcecfb), 3);
+        c.line(66, 14, 96, 41, hex(0x1e6fb0, 0.4), 2);
     });
-    // Never shown: its box (at scale 0.7) is where food is dragged to and where the napkin wipes.
+    // A mouth for the girls' faces; its box (at scale 0.7) is where food is dragged to and where
+    // the napkin wipes.
     book.add("P3_use_face3.png", 110, 100, [](Canvas& c) {
-        c.ellipse(55, 50, 50, 44, hex(0x7b4a26, 0.35), 2);
-        c.label("mouth", 55, 50, 16, hex(0x3a2a1a));
+        cairo_t* cr = c.cr();
+        auto opening = [cr] {
+            cairo_move_to(cr, 18, 40);
+            cairo_curve_to(cr, 40, 32, 70, 32, 92, 40);
+            cairo_curve_to(cr, 88, 82, 22, 82, 18, 40);
+            cairo_close_path(cr);
+        };
+        opening();
+        cairo_set_source_rgb(cr, 0.5, 0.1, 0.16);
+        cairo_fill(cr);
+        c.save();
+        opening();
+        cairo_clip(cr);
+        c.ellipse(55, 70, 22, 12, hex(0xff8fa3), 0);        // the tongue
+        c.roundRect(28, 30, 54, 13, 5, hex(0xffffff), 0);   // the upper teeth
+        c.restore();
+        opening();
+        cairo_set_source_rgb(cr, 0.85, 0.3, 0.38);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
     });
 }

@@ -19,7 +19,7 @@ const std::vector<std::vector<Pt>> kPatterns = {
      {463, 434}, {497, 363}, {528, 434}, {612, 347}, {696, 397}, {702, 461}, {765, 489}, {785, 552}, {824, 636},
      {661, 636}, {522, 569}, {497, 625}},
 };
-const char* kShapeNames[] = {"snail", "cloud", "moon", "bird", "butterfly"};
+// The shapes: a snail, a cloud, a moon, a bird and a butterfly.
 const Rgba kShapeColours[] = {hex(0xffb74d), hex(0x90caf9), hex(0x81c784), hex(0xf48fb1), hex(0xce93d8)};
 
 // The pattern pictures stand at (500, 490) at scale 1.3: a design point p lands on this pixel.
@@ -45,7 +45,6 @@ void shapePicture(Canvas& c, int pattern) {
     cairo_set_fill_rule(c.cr(), CAIRO_FILL_RULE_EVEN_ODD);
     c.polygon(outline, kShapeColours[pattern - 1].withAlpha(0.85), 4);
     for (const auto& q : outline) c.star(q.x, q.y, 8, 3.5, 5, hex(0xfffde7), 1);
-    c.label(kShapeNames[pattern - 1], kPatternW / 2, kPatternH - 16, 22, hex(0xffffff), hex(0x1d2456));
 }
 
 }  // namespace
@@ -56,7 +55,6 @@ void addPhase4Pictures(PictureBook& book) {
         for (int i = 0; i < 90; ++i) c.circle((i * 211) % 1024, (i * 89) % 600, 1 + i % 3, hex(0xffffff, 0.7), 0);
         c.circle(880, 110, 52, hex(0xfff2a8), 0);
         c.circle(902, 96, 46, hex(0x131a4d), 0);
-        c.label("night sky", 512, 24, 14, hex(0xffffff, 0.6), hex(0x000000, 0));
     });
     book.add("P4_Star.png", 50, 50, [](Canvas& c) { c.star(25, 26, 23, 9, 5, hex(0xfff59d), 2); });
     book.add("P4_Star_2.png", 32, 32, [](Canvas& c) { c.star(16, 17, 15, 6, 5, hex(0xffca28), 1.5); });
@@ -93,7 +91,6 @@ void addPhase4Pictures(PictureBook& book) {
         c.rect(250, 60, 20, 136, kWoodDark, 3);
         c.roundRect(6, 30, 288, 40, 12, kWood, 4);
         c.rect(40, 70, 220, 90, kWood.darker(0.9), 3);
-        c.label("table", 150, 115, 18, hex(0xffffff), kWoodDark);
     });
     for (int n = 1; n <= 5; ++n) {
         book.add("P4_Star" + std::to_string(n) + ".png", int(kPatternW), int(kPatternH), [n](Canvas& c) { starPattern(c, n); });

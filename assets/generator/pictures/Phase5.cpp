@@ -29,6 +29,23 @@ void blanket(Canvas& c, double topY) {
     c.rect(20, top + 8, 560, 18, hex(0xffffff, 0.85), 0);  // the sheet's fold
 }
 
+// A pair of lips in a 52 x 34 box whose upper left corner is at (x, y), scaled by `scale`.
+void lips(Canvas& c, double x, double y, double scale, Rgba colour) {
+    c.save();
+    c.translate(x, y);
+    c.scale(scale, scale);
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 4, 17);
+    cairo_curve_to(cr, 14, 2, 22, 4, 26, 10);
+    cairo_curve_to(cr, 30, 4, 38, 2, 48, 17);
+    cairo_curve_to(cr, 38, 32, 14, 32, 4, 17);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
+    cairo_fill(cr);
+    c.line(8, 17, 44, 17, colour.darker(0.6), 2);
+    c.restore();
+}
+
 }  // namespace
 
 void addPhase5Pictures(PictureBook& book) {
@@ -47,7 +64,6 @@ void addPhase5Pictures(PictureBook& book) {
         c.setOperatorClear();
         c.rect(326, 118, 320, 222, hex(0x000000), 0);  // the window: design x 326..646, y 428..650
         c.setOperatorOver();
-        c.label("bedroom", 930, 750, 14, hex(0xffffff, 0.5), hex(0x000000, 0));
     });
     book.add("phase5_window.png", 360, 260, [](Canvas& c) {
         c.rect(8, 8, 344, 244, hex(0x000000, 0), 0);
@@ -126,14 +142,13 @@ void addPhase5Pictures(PictureBook& book) {
     book.add("phase5_heart.png", 100, 92, [](Canvas& c) {
         c.heart(50, 48, 88, hex(0xf25c54), 4);
         c.ellipse(32, 30, 10, 7, hex(0xffffff, 0.5), 0);
-        c.label("kiss", 50, 50, 16, hex(0xffffff), hex(0x9a1c1c));
+        lips(c, 50 - 26 * 1.15, 44 - 17 * 1.15, 1.15, hex(0xa8123a));  // a kiss on the heart
     });
     book.add("phase5_music-toy.png", 120, 110, [](Canvas& c) {
         c.roundRect(10, 36, 100, 66, 14, hex(0xa26ee0), 4);
         c.circle(60, 68, 20, hex(0xffd84d), 3);
         c.line(104, 54, 118, 40, kInk, 5);
         musicNote(c, 60, 18, 30, hex(0xa26ee0));
-        c.label("music", 60, 96, 12, hex(0xffffff), hex(0x4a2a8a));
     });
     for (int n = 1; n <= 3; ++n) {
         double top = n == 1 ? 290 : n == 2 ? 345 : 395;
@@ -159,20 +174,9 @@ void addPhase5Pictures(PictureBook& book) {
         double knobY = p.y(490);
         c.line(45, 0, 45, knobY - 30, hex(0xeeeeee), 4);
         c.roundRect(27, knobY - 32, 36, 64, 18, hex(0xffd84d), 4);
-        c.label("pull", 45, knobY - 60, 16, hex(0xffffff), hex(0x000000, 0.5));
     });
     book.add("phase5_heart_ero.png", 30, 30, [](Canvas& c) { c.heart(15, 15, 26, hex(0xff80ab, 0.9), 2); });
-    book.add("phase5_lips.png", 52, 34, [](Canvas& c) {
-        cairo_t* cr = c.cr();
-        cairo_move_to(cr, 4, 17);
-        cairo_curve_to(cr, 14, 2, 22, 4, 26, 10);
-        cairo_curve_to(cr, 30, 4, 38, 2, 48, 17);
-        cairo_curve_to(cr, 38, 32, 14, 32, 4, 17);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 0.9, 0.15, 0.35);
-        cairo_fill(cr);
-        c.line(8, 17, 44, 17, hex(0x8e0e2e), 2);
-    });
+    book.add("phase5_lips.png", 52, 34, [](Canvas& c) { lips(c, 0, 0, 1, hex(0xe6265a)); });
     book.add("phase5_thinking.png", 200, 140, [](Canvas& c) {
         Rgba w = hex(0xffffff);
         c.circle(30, 128, 7, w, 3);

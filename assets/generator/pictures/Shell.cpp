@@ -20,7 +20,6 @@ void addShellPictures(PictureBook& book) {
     book.add("Loading_BG.png", 1024, 768, [](Canvas& c) {
         c.verticalGradient(hex(0x9b7fe0), hex(0x5ab3e8));
         for (int i = 0; i < 30; ++i) c.star((i * 173) % 1024, (i * 97) % 768, 10, 4, 5, hex(0xffffff, 0.35), 0);
-        c.label("plumwick", 512, 60, 30, hex(0xffffff, 0.8), hex(0x000000, 0));
     });
     book.add("Loading_Remote.png", 300, 200, [](Canvas& c) {
         // a television remote lying across: a dark body with round buttons
@@ -28,7 +27,6 @@ void addShellPictures(PictureBook& book) {
         c.circle(70, 100, 28, hex(0xe74c3c), 3);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 2; ++j) c.circle(140 + i * 40, 80 + j * 40, 13, hex(0x9fd3ff), 2);
-        c.label("remote", 150, 25, 18, hex(0x3a3f4b));
     });
     book.add("Loading_Shadow.png", 600, 60, [](Canvas& c) { c.ellipse(300, 30, 290, 24, hex(0x000000, 0.22), 0); });
     book.add("Loading_ProgressBG.png", 540, 64, [](Canvas& c) {

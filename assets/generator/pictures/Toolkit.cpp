@@ -21,7 +21,13 @@ void addToolkitPictures(PictureBook& book) {
         c.roundRect(40, 80, 60, 46, 18, skin, 3);         // palm
         c.roundRect(70, 78, 20, 30, 10, skin, 2);
         c.circle(57, 62, 6, hex(0xffffff, 0.6), 0);
-        c.label("tap", 30, 20, 18, hex(0xffffff), hex(0x3a2a1a));
+        // three short rays over the finger tip: it taps
+        for (double a : {-150.0, -115.0, -80.0}) {
+            double r = a * M_PI / 180;
+            Pt from{57 + 16 * std::cos(r), 52 + 16 * std::sin(r)}, to{57 + 30 * std::cos(r), 52 + 30 * std::sin(r)};
+            c.line(from.x, from.y, to.x, to.y, hex(0xffffff), 7);
+            c.line(from.x, from.y, to.x, to.y, hex(0xff9f1c), 4);
+        }
     });
     // The tap ring; its box is the place the child taps in phase 1, so it is larger than a finger.
     book.add("Indication2.png", 120, 120, [](Canvas& c) {

@@ -1,0 +1,34 @@
+# One monkey storm on a fresh store: cmake -DGAME=.. -DINPUTS=.. -DSEED=.. -DDIR=.. [-DREPLAY=ON]
+# -P RunMonkey.cmake. The game fails the run on a slow frame, a stall or a sanitizer report; here
+# it must also report no error and no missing asset. With REPLAY the storm's script is run again
+# and must give the same event log.
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+execute_process(COMMAND ${GAME} --headless --monkey ${INPUTS} --seed ${SEED} --store ${DIR}/settings.xml
+                        --monkey-script ${DIR}/storm.play --log ${DIR}/storm.log
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(said "${out}${err}")
+message("${said}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the monkey run exited with ${rc}")
+endif()
+if(NOT said MATCHES "monkey: inputs=${INPUTS} " OR NOT said MATCHES " errors=0\n")
+  message(FATAL_ERROR "the storm was cut short or reported errors")
+endif()
+if(NOT said MATCHES "missing_assets=0")
+  message(FATAL_ERROR "the storm reported missing assets")
+endif()
+if(REPLAY)
+  file(REMOVE ${DIR}/settings.xml)
+  execute_process(COMMAND ${GAME} --headless --seed ${SEED} --store ${DIR}/settings.xml
+                          --script ${DIR}/storm.play --log ${DIR}/replay.log
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the replay exited with ${rc}: ${err}")
+  endif()
+  file(READ ${DIR}/storm.log storm)
+  file(READ ${DIR}/replay.log replay)
+  if(NOT storm STREQUAL replay)
+    message(FATAL_ERROR "the replayed script gave another event log than the storm")
+  endif()
+endif()
