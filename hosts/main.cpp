@@ -33,11 +33,10 @@ std::string defaultAssets(const char* argv0) {
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
-    // Pictures are large and short-lived blocks, freed on one thread after being made on another
-    // (the decode worker), or once the driver holds them. Given straight to the system and back,
-    // they never sit as free-but-resident heap in one thread's arena while another grows its own;
-    // a fixed threshold also keeps the allocator from raising it after the first large frees.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Pictures are large blocks made on one thread (the decode worker) and freed on another, or
+    // once the driver holds them. With one heap for all threads, what a scene frees is reused for
+    // the next, rather than sitting free in one thread's heap while another grows its own.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     vellum::Options options;
     std::string error;
