@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "DrawListBench.h"
 #include "app/GameApp.h"
@@ -16,6 +17,7 @@
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
 #include "media/AudioEngine.h"
+#include "media/DecodeWorker.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "base/Random.h"
@@ -32,6 +34,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/MainScreen.h"
 #include "screens/SplashScreen.h"
+#include "toolkit/ScenePreload.h"
 
 using namespace vellum;
 
@@ -260,6 +263,27 @@ void BM_SceneSwitch(benchmark::State& state, const GameScene& s) {
     d->reset();
 }
 
+// The same with the scene read ahead as its button does: built dry for its list of loads, which
+// the worker decodes during the wait before the switch (here: until it is idle, then one frame
+// for the hand-over); the switch frame then only takes the results.
+void BM_SceneSwitchPreloaded(benchmark::State& state, const GameScene& s) {
+    freshEngine();
+    auto* d = Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d->replaceScene(Scene::create());
+        frames(1);
+        TextureCache::instance().clear();
+        preloadNextScene(s.make);
+        while (!DecodeWorker::instance().idle()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        frames(1);
+        state.ResumeTiming();
+        d->replaceScene(s.make());
+        d->mainLoop(1.0f / 60);
+    }
+    d->reset();
+}
+
 void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     freshEngine();
     runToSteadyState(s);
@@ -290,6 +314,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("BM_SceneSwitch/") + s.name).c_str(), BM_SceneSwitch, s)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_SceneSwitchPreloaded/") + s.name).c_str(),
+                                     BM_SceneSwitchPreloaded, s)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);  // each waits for a whole decode outside the timing
         auto* frame = benchmark::RegisterBenchmark((std::string("BM_SceneFrame/") + s.name).c_str(), BM_SceneFrame, s)
                           ->Unit(benchmark::kMicrosecond);
         if (s.steadyFrames) frame->Iterations(s.steadyFrames);

@@ -1,6 +1,9 @@
 // build/plumwick: the game on a desktop, or headless under the simulator (see the README).
 #include <filesystem>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include "app/AppMain.h"
@@ -29,6 +32,12 @@ std::string defaultAssets(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures are large blocks made on one thread (the decode worker) and freed on another, or
+    // once the driver holds them. With one heap for all threads, what a scene frees is reused for
+    // the next, rather than sitting free in one thread's heap while another grows its own.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     vellum::Options options;
     std::string error;
     if (!vellum::Options::parse(argc, argv, options, error, kGameOptions, kGameFlags)) {

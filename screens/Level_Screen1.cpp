@@ -15,6 +15,7 @@
 #include "toolkit/Busy.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Nodes.h"
+#include "toolkit/ScenePreload.h"
 #include "toolkit/Sound.h"
 #include "toolkit/TransitionRoundFade.h"
 
@@ -123,6 +124,7 @@ bool Level_Screen1::onTouchBegan(Touch* touch, Event*) {
         keyListener->setEnabled(false);
         scheduleOnce(&Level_Screen1::Touch_Enable, 2.0f);
         scheduleOnce(&Level_Screen1::LevelBackCall, 1.0f);
+        preloadNextScene(&MainScreen::scene);
     } else {
         for (int n = 1; n <= 5; ++n) {
             Sprite* b = levelButtons[static_cast<size_t>(n)];
@@ -137,6 +139,7 @@ bool Level_Screen1::onTouchBegan(Touch* touch, Event*) {
             burst->resetSystem();
             scheduleOnce(&Level_Screen1::Touch_Enable, 2.0f);
             scheduleOnce(kLevelCalls[n], 1.0f);
+            preloadNextScene(phaseScene(n));
             break;
         }
     }

@@ -11,6 +11,7 @@
 #include "scene/Sprite.h"
 #include "screens/Level_Screen1.h"
 #include "toolkit/Nodes.h"
+#include "toolkit/ScenePreload.h"
 
 using namespace vellum;
 
@@ -29,6 +30,10 @@ LoadingScene* LoadingScene::create() { return createAutoreleased<LoadingScene>()
 
 void Show_Loading() {
     Director::getInstance()->replaceScene(TransitionFade::create(1.0f, LoadingScene::createScene()));
+}
+
+void preloadPlayHandOver() {
+    preloadNextScene(isshowFullAdAtLevelScreenFromService ? &Level_Screen1::scene : &LoadingScene::createScene);
 }
 
 void playHandOver() {
@@ -73,6 +78,7 @@ bool LoadingScene::init() {
     progressBar->runAction(Sequence::create(DelayTime::create(0.2f), ProgressTo::create(2.0f, 100)));
 
     scheduleOnce(&LoadingScene::Redirect, 2.2f);
+    preloadNextScene(&Level_Screen1::scene);
 
     // Each letter keeps its own period, drawn once: they drift out of step.
     for (Sprite* letter : letters) {

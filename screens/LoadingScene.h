@@ -40,3 +40,5 @@ void Show_Loading();
 // What the main screen's play button leads to: level selection behind a full-screen advertisement
 // when the host asked for one (consuming the request), otherwise the loading screen.
 void playHandOver();
+// Reads ahead what playHandOver will show.
+void preloadPlayHandOver();

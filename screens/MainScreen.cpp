@@ -216,6 +216,7 @@ void MainScreen::play() {
                                          ScaleTo::create(0.2f, 1.0f, 0.8f), ScaleTo::create(0.25f, sx, sy),
                                          CallFunc::create([] { playHandOver(); })));
     sound::play("play button.mp3");
+    preloadPlayHandOver();
 }
 
 void MainScreen::SoundBg() {

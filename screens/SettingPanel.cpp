@@ -6,6 +6,7 @@
 #include "input/EventDispatcher.h"
 #include "scene/Menu.h"
 #include "screens/Level_Screen1.h"
+#include "toolkit/ScenePreload.h"
 #include "toolkit/Sound.h"
 
 using namespace vellum;
@@ -57,6 +58,7 @@ void SettingPanel::MenuAction() {
     float sx = menuButton->getScaleX(), sy = menuButton->getScaleY();
     menuButton->runAction(Sequence::create(ScaleTo::create(0.2f, sx - 0.1f, sy - 0.1f), ScaleTo::create(0.2f, sx, sy)));
     demoClass::ShowFullScreenAd();
+    preloadNextScene(&Level_Screen1::scene);
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] {
                                    Director::getInstance()->replaceScene(Level_Screen1::scene());
                                })));

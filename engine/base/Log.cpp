@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace {
 Sink& sink() { static Sink s; return s; }
 LogLevel& threshold() { static LogLevel l = LogLevel::Info; return l; }
 std::unordered_set<std::string>& seen() { static std::unordered_set<std::string> s; return s; }
+std::mutex& guard() { static std::mutex m; return m; }  // the decode worker logs too
 
 const char* levelName(LogLevel l) {
     switch (l) {
@@ -39,6 +41,7 @@ void setThreshold(LogLevel level) { threshold() = level; }
 
 void write(LogLevel level, std::string_view text) {
     if (level < threshold()) return;
+    std::lock_guard<std::mutex> lock(guard());
     if (sink()) {
         sink()(level, text);
         return;
@@ -59,7 +62,13 @@ VELLUM_LOG_FN(warn, LogLevel::Warning)
 VELLUM_LOG_FN(error, LogLevel::Error)
 #undef VELLUM_LOG_FN
 
-bool once(const std::string& key) { return seen().insert(key).second; }
-void resetOnce() { seen().clear(); }
+bool once(const std::string& key) {
+    std::lock_guard<std::mutex> lock(guard());
+    return seen().insert(key).second;
+}
+void resetOnce() {
+    std::lock_guard<std::mutex> lock(guard());
+    seen().clear();
+}
 
 }  // namespace vellum::log

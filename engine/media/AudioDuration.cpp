@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "media/DecodeWorker.h"
 #include "media/FileLookup.h"
 
 namespace vellum {
@@ -149,7 +152,25 @@ std::optional<double> soundDuration(const std::vector<uint8_t>& bytes) {
     return mp3Duration(bytes.data(), bytes.size());
 }
 
+void SoundDurationCache::preload(const std::string& file) {
+    std::string key = "sound:" + file;
+    if (known_.count(file) || DecodeWorker::instance().has(key)) return;
+    std::optional<std::string> path = FileLookup::instance().fullPath(file);
+    if (!path) return;
+    std::weak_ptr<int> alive = alive_;
+    DecodeWorker::instance().post(key, [this, alive, file, path = *path]() -> DecodeWorker::HandOver {
+        std::optional<double> seconds;
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.good() || in.eof()) seconds = soundDuration(bytes);
+        return [this, alive, file, seconds] {
+            if (!alive.expired() && seconds) known_.emplace(file, seconds);
+        };
+    });
+}
+
 std::optional<double> SoundDurationCache::durationOf(const std::string& file) {
+    DecodeWorker::instance().finish("sound:" + file);
     auto it = known_.find(file);
     if (it != known_.end()) return it->second;
     std::optional<double> seconds;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -21,9 +22,13 @@ std::optional<double> soundDuration(const std::vector<uint8_t>& bytes);
 class SoundDurationCache {
 public:
     std::optional<double> durationOf(const std::string& file);
+    // Measures a sound on the decode worker; durationOf takes the result. A file that cannot be
+    // measured is left to durationOf, which reports it.
+    void preload(const std::string& file);
 
 private:
     std::unordered_map<std::string, std::optional<double>> known_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>();  // hand-overs outlive no cache
 };
 
 }  // namespace vellum

@@ -43,6 +43,7 @@ public:
     void resumeAllEffects();
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return effectsVolume_; }
+    void preloadSound(const std::string& file, bool music) { backend_->preloadSound(file, music); }
     bool isEffectPlaying(unsigned id) { return backend_->isEffectPlaying(id); }
     std::vector<unsigned> playingEffects() { return backend_->playingEffects(); }
     // One observer of the effect calls (null: none); it outlives reset() and backend changes.

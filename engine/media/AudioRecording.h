@@ -28,6 +28,7 @@ public:
     bool isMusicPlaying() override;
 
     void playEffect(unsigned id, const EffectRequest& request, float effectsVolume) override;
+    void preloadSound(const std::string& file, bool) override { durations_.preload(file); }
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void pauseAllEffects() override;

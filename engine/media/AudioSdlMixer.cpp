@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "media/AudioRecording.h"
+#include "media/DecodeWorker.h"
 #include "media/FileLookup.h"
 
 namespace vellum {
@@ -42,6 +43,7 @@ std::unique_ptr<AudioBackend> SdlMixerAudioBackend::open() {
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    DecodeWorker::instance().drain();  // no decode may run on a closed mixer
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [file, c] : chunks_)
@@ -53,7 +55,26 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlMixerAudioBackend::preloadSound(const std::string& file, bool music) {
+    if (music || chunks_.count(file)) return;  // music streams from its file as it plays
+    std::optional<std::string> path = FileLookup::instance().fullPath(file);
+    if (!path) return;  // reported when it is played
+    std::weak_ptr<int> alive = alive_;
+    DecodeWorker::instance().post("effect:" + file, [this, alive, file, path = *path]() -> DecodeWorker::HandOver {
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (!c) return {};  // left to chunk(), which reports it
+        return [this, alive, file, c] {
+            if (alive.expired()) return;  // cannot be: the backend drains the worker as it closes
+            if (chunks_.count(file))
+                Mix_FreeChunk(c);
+            else
+                chunks_.emplace(file, c);
+        };
+    });
+}
+
 Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file) {
+    DecodeWorker::instance().finish("effect:" + file);
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;

@@ -36,6 +36,7 @@ public:
     void resumeAllEffects() override;
     bool isEffectPlaying(unsigned id) override;
     std::vector<unsigned> playingEffects() override;
+    void preloadSound(const std::string& file, bool music) override;
 
 private:
     SdlMixerAudioBackend() = default;
@@ -45,6 +46,7 @@ private:
     int freeChannel();
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // null: the file could not be loaded
+    std::shared_ptr<int> alive_ = std::make_shared<int>();  // hand-overs outlive no backend
     std::unordered_map<std::string, Mix_Music*> streams_;  // likewise
     std::unordered_map<unsigned, int> channelOfId_;
     std::vector<unsigned> channels_;  // the effect id on each mixer channel; 0: none of ours

@@ -1,5 +1,7 @@
 #include "media/FileLookup.h"
 
+#include "media/DryBuild.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +55,7 @@ std::optional<std::string> FileLookup::readText(const std::string& name) {
 }
 
 void FileLookup::reportMissing(const std::string& name, const std::string& why) {
+    if (DryBuild::active()) return;  // the real build reports it
     if (!missing_.insert(name).second) return;
     log::error("asset \"%s\": %s", name.c_str(), why.c_str());
     Events::instance().emit("missing_asset", {{"file", name}});

@@ -1,9 +1,13 @@
 #include "media/Texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "base/Log.h"
+#include "media/DecodeWorker.h"
+#include "media/DryBuild.h"
 #include "media/FileLookup.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -127,12 +131,35 @@ Texture* TextureCache::makePlaceholder(const std::string& name) {
     return t;
 }
 
+namespace {
+std::string workKey(const std::string& file) { return "texture:" + file; }
+
+// What a dry build's sprites get: nothing is decoded for them.
+Texture* dryStandIn() {
+    static Texture* t = [] {
+        Texture* p = TextureCache::makePlaceholder("(not loaded)");
+        p->retain();
+        return p;
+    }();
+    return t;
+}
+}  // namespace
+
 Texture* TextureCache::addImage(const std::string& file) {
-    pump();
+    if (Texture* t = getIfLoaded(file)) return t;
+    if (DryBuild* dry = DryBuild::active()) {
+        dry->noteTexture(file);
+        return dryStandIn();
+    }
+    // A preload of this file: its result, waited for if the worker is on it, never decoded again.
+    DecodeWorker::instance().finish(workKey(file));
     if (Texture* t = getIfLoaded(file)) return t;
     Decoded d;
     d.file = file;
-    if (auto bytes = FileLookup::instance().readBytes(file)) {
+    if (auto failed = preloadFailed_.find(file); failed != preloadFailed_.end()) {
+        FileLookup::instance().reportMissing(file, failed->second);
+        preloadFailed_.erase(failed);
+    } else if (auto bytes = FileLookup::instance().readBytes(file)) {
         d.ok = decodeImage(*bytes, d.w, d.h, d.rgba, d.why);
         if (!d.ok) FileLookup::instance().reportMissing(file, "cannot decode: " + d.why);
     }
@@ -152,6 +179,11 @@ void TextureCache::adopt(Decoded&& d) {
     }
     textures_[d.file] = t;
     t->release();  // the cache's RefPtr holds it now
+}
+
+Texture* TextureCache::getPreloaded(const std::string& file) {
+    DecodeWorker::instance().finish(workKey(file));
+    return getIfLoaded(file);
 }
 
 Texture* TextureCache::getIfLoaded(const std::string& file) const {
@@ -190,92 +222,71 @@ void TextureCache::clear() {
         for (auto& [k, t] : textures_) onTextureRemoved(t.get());
     textures_.clear();
     preloadedSinceSwitch_.clear();
+    preloadFailed_.clear();
 }
 
-void TextureCache::preloadAsync(std::vector<std::string> files, std::function<void()> done) {
-    auto job = std::make_shared<Job>();
-    // Paths are resolved here, on the caller's thread; the worker only reads and decodes.
-    std::vector<std::pair<std::string, std::optional<std::string>>> work;
-    for (auto& f : files)
-        if (!textures_.count(f)) work.emplace_back(f, FileLookup::instance().fullPath(f));
-    job->files = std::move(files);
-    job->done = std::move(done);
-    job->remaining = work.size();
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(job);
-        ++busy_;
-    }
-    workers_.emplace_back([this, work = std::move(work)] {
-        for (auto& [file, path] : work) {
-            Decoded d;
-            d.file = file;
-            if (!path) {
-                d.why = "not found";
-            } else if (FILE* f = std::fopen(path->c_str(), "rb")) {
-                std::vector<uint8_t> bytes;
-                uint8_t buf[65536];
-                size_t n;
-                while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-                std::fclose(f);
-                d.ok = decodeImage(bytes, d.w, d.h, d.rgba, d.why);
-            } else {
-                d.why = "unreadable";
-            }
-            std::lock_guard<std::mutex> lock(mutex_);
-            finished_.push_back(std::move(d));
+void TextureCache::preload(const std::string& file) {
+    auto& worker = DecodeWorker::instance();
+    if (textures_.count(file) || preloadFailed_.count(file) || worker.has(workKey(file))) return;
+    // The path is found here, on the main thread; the worker only reads and decodes.
+    std::optional<std::string> path = FileLookup::instance().fullPath(file);
+    worker.post(workKey(file), [this, file, path]() -> DecodeWorker::HandOver {
+        auto d = std::make_shared<Decoded>();
+        d->file = file;
+        if (!path) {
+            d->why = "not found";
+        } else if (FILE* f = std::fopen(path->c_str(), "rb")) {
+            std::vector<uint8_t> bytes;
+            uint8_t buf[65536];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+            std::fclose(f);
+            d->ok = decodeImage(bytes, d->w, d->h, d->rgba, d->why);
+            if (!d->ok) d->why = "cannot decode: " + d->why;
+        } else {
+            d->why = "unreadable";
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        --busy_;
+        return [this, d] { handOver(std::move(*d)); };
     });
 }
 
+void TextureCache::handOver(Decoded&& d) {
+    if (textures_.count(d.file)) return;
+    if (!d.ok) {
+        preloadFailed_[d.file] = d.why;  // reported on first use, when it would have been without a preload
+        return;
+    }
+    preloadedSinceSwitch_.insert(d.file);
+    adopt(std::move(d));
+}
+
+void TextureCache::preloadAsync(std::vector<std::string> files, std::function<void()> done) {
+    for (auto& f : files) preload(f);
+    jobs_.push_back({std::move(files), std::move(done)});
+}
+
 void TextureCache::pump() {
-    std::vector<Decoded> ready;
+    DecodeWorker::instance().pump();
     std::vector<std::function<void()>> callbacks;
-    bool idle;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ready.swap(finished_);
-        idle = busy_ == 0;
-    }
-    for (auto& d : ready) {
-        if (!d.ok) FileLookup::instance().reportMissing(d.file, d.why);
-        std::string file = d.file;
-        preloadedSinceSwitch_.insert(file);
-        adopt(std::move(d));
-        for (auto& job : jobs_)
-            for (auto& f : job->files)
-                if (f == file && job->remaining > 0) {
-                    --job->remaining;
-                    break;
-                }
-    }
     for (auto it = jobs_.begin(); it != jobs_.end();) {
-        if ((*it)->remaining == 0 && idle) {
-            if ((*it)->done) callbacks.push_back((*it)->done);
-            it = jobs_.erase(it);
-        } else {
+        bool waiting = std::any_of(it->files.begin(), it->files.end(),
+                                   [](auto& f) { return DecodeWorker::instance().has(workKey(f)); });
+        if (waiting) {
             ++it;
+            continue;
         }
-    }
-    if (idle) {
-        for (auto& w : workers_)
-            if (w.joinable()) w.join();
-        workers_.clear();
+        if (it->done) callbacks.push_back(std::move(it->done));
+        it = jobs_.erase(it);
     }
     for (auto& cb : callbacks) cb();
 }
 
 bool TextureCache::preloading() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return busy_ > 0 || !finished_.empty() || !jobs_.empty();
+    return !jobs_.empty() || !DecodeWorker::instance().idle();
 }
 
 void TextureCache::waitForPreload() {
-    for (auto& w : workers_)
-        if (w.joinable()) w.join();
-    workers_.clear();
+    DecodeWorker::instance().drain();
     pump();
 }
 

@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,16 +23,20 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Empty once handed to a renderer that keeps the only copy (see releasePixels).
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     const std::string& name() const { return name_; }
-    size_t memoryBytes() const { return rgba_.size(); }
+    size_t memoryBytes() const { return static_cast<size_t>(width_) * height_ * 4; }  // decoded, wherever it lives
+    // A renderer that has uploaded a cached picture lets go of the main-memory copy: the upload is
+    // kept for as long as the cache holds the picture, so it is never needed again.
+    void releasePixels() const { std::vector<uint8_t>().swap(rgba_); }
     bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
     uint64_t id() const { return id_; }  // unique per texture, for a renderer's upload cache
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> rgba_;
+    mutable std::vector<uint8_t> rgba_;
     std::string name_;
     bool placeholder_ = false;
     uint64_t id_ = 0;
@@ -52,6 +54,8 @@ public:
 
     Texture* addImage(const std::string& file);
     Texture* getIfLoaded(const std::string& file) const;
+    // A picture in the cache or preloaded for it (its hand-over taken now); never decodes or reports.
+    Texture* getPreloaded(const std::string& file);
     bool contains(const std::string& file) const { return getIfLoaded(file) != nullptr; }
     size_t memoryUsage() const;
     size_t count() const { return textures_.size(); }
@@ -62,8 +66,12 @@ public:
     void releaseAfterSceneSwitch();
     void clear();
 
-    // Decodes the files on a worker thread; pump() (called each frame) hands finished ones to
-    // the cache on the caller's thread and calls `done` when all are in.
+    // Starts decoding a picture on the decode worker, for a scene on its way; addImage takes the
+    // result (waiting only if the worker is still on that file). A file that turns out missing or
+    // undecodable is reported when addImage first asks for it, as without the preload.
+    void preload(const std::string& file);
+    // The same for a list; pump() (called each frame) hands finished pictures to the cache on the
+    // caller's thread and calls `done` when all of the list are in.
     void preloadAsync(std::vector<std::string> files, std::function<void()> done = {});
     void pump();
     bool preloading() const;
@@ -85,20 +93,17 @@ private:
     struct Job {
         std::vector<std::string> files;
         std::function<void()> done;
-        size_t remaining = 0;
     };
     ~TextureCache();
     void adopt(Decoded&& d);
+    void handOver(Decoded&& d);
 
     void removeUnused(const std::unordered_set<std::string>& keep);
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_set<std::string> preloadedSinceSwitch_;
-    mutable std::mutex mutex_;
-    std::vector<Decoded> finished_;
-    std::vector<std::shared_ptr<Job>> jobs_;
-    std::vector<std::thread> workers_;
-    int busy_ = 0;
+    std::unordered_map<std::string, std::string> preloadFailed_;  // file -> why, not reported yet
+    std::vector<Job> jobs_;
 };
 
 }  // namespace vellum

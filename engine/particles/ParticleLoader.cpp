@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/Log.h"
+#include "media/DryBuild.h"
 #include "media/FileLookup.h"
 #include "particles/EmbeddedTexture.h"
 #include "particles/PropertyList.h"
@@ -71,7 +72,8 @@ std::shared_ptr<const ParticleDefinition> ParticleLoader::load(const std::string
         def = parse(*text, file, why);
         if (!def) lookup.reportMissing(file, "not a particle definition: " + why);
     }
-    cache_.emplace(file, def);
+    // A dry build's definition holds stand-in pictures; the real build reads it again.
+    if (!DryBuild::active()) cache_.emplace(file, def);
     return def;
 }
 

@@ -212,8 +212,34 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
             page.height = page.texture->height();
         }
     }
-    for (auto& r : atlas->regions_) {
-        const AtlasPage& page = atlas->pages_[static_cast<size_t>(r.page)];
+    atlas->placeRegions();
+    return atlas;
+}
+
+std::shared_ptr<Atlas> Atlas::parseOffThread(const std::string& text, const std::string& file) {
+    auto atlas = std::make_shared<Atlas>();
+    atlas->file_ = file;
+    std::string why;
+    AtlasParser parser(atlas->pages_, atlas->regions_);
+    if (!parser.run(text, why) || atlas->pages_.empty()) return nullptr;
+    for (auto& page : atlas->pages_)
+        if (page.width <= 0 || page.height <= 0) return nullptr;  // sized by its picture: the main thread's to do
+    atlas->placeRegions();
+    return atlas;
+}
+
+bool Atlas::attachPreloadedPages() {
+    std::string folder = folderOf(file_);
+    for (auto& page : pages_) {
+        page.texture = TextureCache::instance().getPreloaded(folder + page.name);
+        if (!page.texture || page.texture->isPlaceholder()) return false;
+    }
+    return true;
+}
+
+void Atlas::placeRegions() {
+    for (auto& r : regions_) {
+        const AtlasPage& page = pages_[static_cast<size_t>(r.page)];
         if (page.width <= 0 || page.height <= 0) continue;
         float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
         int packedW = r.rotate ? r.height : r.width;
@@ -223,7 +249,6 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
         r.u2 = (r.x + packedW) / pw;
         r.v2 = (r.y + packedH) / ph;
     }
-    return atlas;
 }
 
 const AtlasRegion* Atlas::findRegion(const std::string& name) const {

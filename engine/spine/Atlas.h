@@ -55,6 +55,13 @@ public:
     // loaded only when `loadPages` is set.
     static std::shared_ptr<Atlas> parse(const std::string& text, const std::string& file, bool loadPages = true);
 
+    // For the decode worker: the same parse, touching neither the texture cache nor the log of
+    // missing files; null wherever parse would report a fault or a page is sized by its picture.
+    static std::shared_ptr<Atlas> parseOffThread(const std::string& text, const std::string& file);
+    // Main thread: points the pages at their pictures, preloaded or cached; false if one is not
+    // there (or is a placeholder), and then the atlas is not to be used.
+    bool attachPreloadedPages();
+
     const AtlasRegion* findRegion(const std::string& name) const;
     const std::vector<AtlasPage>& pages() const { return pages_; }
     const std::vector<AtlasRegion>& regions() const { return regions_; }
@@ -62,6 +69,8 @@ public:
     bool ok() const { return ok_; }
 
 private:
+    void placeRegions();  // texture coordinates from the page sizes
+
     std::string file_;
     std::vector<AtlasPage> pages_;
     std::vector<AtlasRegion> regions_;

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 
 #include "base/Events.h"
 #include "base/Log.h"
+#include "media/DecodeWorker.h"
+#include "media/DryBuild.h"
 #include "media/FileLookup.h"
 #include "media/Texture.h"
 #include "spine/Atlas.h"
@@ -50,6 +55,55 @@ std::map<std::string, SharedSkeleton>& sharedSkeletons() {
 
 }  // namespace
 
+namespace {
+
+// Skeletons read ahead for a scene on its way, held until a node takes them.
+struct Held {
+    std::shared_ptr<const skel::Atlas> atlas;
+    std::shared_ptr<const skel::SkeletonData> data;
+};
+std::map<std::string, Held>& heldForNextScene() {
+    static std::map<std::string, Held> m;
+    return m;
+}
+
+std::string sharedKey(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    return identity(jsonFile) + "\n" + identity(atlasFile) + "\n" + std::to_string(scale);
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+void SkeletonAnimation::preload(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    std::string key = sharedKey(jsonFile, atlasFile, scale);
+    if (sharedSkeletons()[key].data.lock()) return;
+    auto jsonPath = FileLookup::instance().fullPath(jsonFile), atlasPath = FileLookup::instance().fullPath(atlasFile);
+    if (!jsonPath || !atlasPath) return;  // the build reports what is missing
+    // Parsed on the worker; any fault leaves the files to the build, which reports it as usual.
+    DecodeWorker::instance().post("skeleton:" + key, [=]() -> DecodeWorker::HandOver {
+        auto atlasText = readWhole(*atlasPath), jsonText = readWhole(*jsonPath);
+        if (!atlasText || !jsonText) return {};
+        std::shared_ptr<skel::Atlas> atlas = skel::Atlas::parseOffThread(*atlasText, atlasFile);
+        if (!atlas) return {};
+        std::string error;
+        std::shared_ptr<const skel::SkeletonData> data = skel::readSkeletonJson(*jsonText, jsonFile, atlas, scale, error);
+        if (!data) return {};
+        return [=] {
+            SharedSkeleton& shared = sharedSkeletons()[key];
+            if (shared.data.lock() || !atlas->attachPreloadedPages()) return;
+            shared = {atlas, data};
+            heldForNextScene()[key] = {atlas, data};
+        };
+    });
+}
+
+void SkeletonAnimation::releasePreloaded() { heldForNextScene().clear(); }
+
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                          float scale) {
     return createAutoreleased<SkeletonAnimation>(jsonFile, atlasFile, scale);
@@ -59,10 +113,17 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
     jsonFile_ = jsonFile;
     atlasFile_ = atlasFile;
     // Whatever fails below, the node stays: callers place and animate it without checking.
-    std::string key = identity(jsonFile) + "\n" + identity(atlasFile) + "\n" + std::to_string(scale);
+    std::string key = sharedKey(jsonFile, atlasFile, scale);
+    if (!DryBuild::active()) DecodeWorker::instance().finish("skeleton:" + key);  // read ahead: taken, never parsed again
     SharedSkeleton& shared = sharedSkeletons()[key];
     atlas_ = shared.atlas.lock();
     data_ = shared.data.lock();
+    if (!DryBuild::active()) heldForNextScene().erase(key);
+    if ((!atlas_ || !data_) && DryBuild::active()) {
+        skel::Atlas::load(atlasFile);  // notes its page pictures; the parse waits for the real build
+        DryBuild::active()->noteSkeleton(jsonFile, atlasFile, scale);
+        return true;
+    }
     if (!atlas_ || !data_) {
         atlas_ = skel::Atlas::load(atlasFile);
         data_ = nullptr;

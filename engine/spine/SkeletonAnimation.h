@@ -33,6 +33,10 @@ public:
         return createWithJsonFile(jsonFile, atlasFile, scale);
     }
     bool init(const std::string& jsonFile, const std::string& atlasFile, float scale);
+    // Reads and parses a skeleton on the decode worker (its page pictures preloaded first), so
+    // that a node made of it later finds it ready; what no node took is let go by releasePreloaded().
+    static void preload(const std::string& jsonFile, const std::string& atlasFile, float scale);
+    static void releasePreloaded();
 
     bool isLoaded() const { return skeleton_ != nullptr; }
     const std::string& getJsonFile() const { return jsonFile_; }

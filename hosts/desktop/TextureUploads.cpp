@@ -32,6 +32,12 @@ SDL_Texture* TextureUploads::get(const vellum::Texture& texture) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
+    if (texture.pixels().empty()) {  // released after an upload that is gone: nothing left to draw from
+        if (vellum::log::once("upload-gone:" + texture.name()))
+            vellum::log::error("picture %s was released from main memory and its upload is gone", texture.name().c_str());
+        uploads_[texture.id()] = {nullptr, texture.name(), frame_};
+        return nullptr;
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
                                        texture.height());
     if (t && SDL_UpdateTexture(t, nullptr, texture.pixels().data(), texture.width() * 4) != 0) {
@@ -44,6 +50,9 @@ SDL_Texture* TextureUploads::get(const vellum::Texture& texture) {
                                texture.height(), SDL_GetError());
     } else {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        // A cached picture keeps its upload while it is cached (see endFrame), so the driver's
+        // copy is the only one needed; pictures made on the fly (text) keep theirs.
+        if (stillCached(texture.id(), {t, texture.name(), frame_})) texture.releasePixels();
     }
     // A failed upload is remembered too, so it is not retried every frame.
     uploads_[texture.id()] = {t, texture.name(), frame_};

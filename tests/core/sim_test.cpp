@@ -220,9 +220,9 @@ TEST_F(SimTest, ARecordingReplaysToTheSameLogAndAtLinesAreChecked) {
               "at 15 down 0 5 5; down 1 6 6\nat 16 move 0 7 7\nat 17 up 0 7 7; up 1 6 6\n"
               "at 37  # the end of the recorded run\n");
     std::string replayed = run("rec_test.rec", "rec_test.replay.log", "");
-    // The same summary as far as the run goes (frames, scenes, missing assets); memory may differ.
-    auto runPart = [](const std::string& summary) { return summary.substr(0, summary.find(" peak_rss_mb=")); };
-    EXPECT_EQ(runPart(replayed), runPart(recorded));
+    // The same summary up to the memory figures: the process's peak only grows from run to run.
+    auto counts = [](const std::string& summary) { return summary.substr(0, summary.find(" peak_rss_mb=")); };
+    EXPECT_EQ(counts(replayed), counts(recorded));  // frames, scenes, missing assets
     EXPECT_EQ(text(dir + "rec_test.replay.log"), text(dir + "rec_test.log"));
 
     const std::vector<BadLine> cases = {

@@ -8,6 +8,7 @@
 
 #include "MediaTest.h"
 #include "director/Transition.h"
+#include "media/DecodeWorker.h"
 #include "scene/Sprite.h"
 
 using namespace vellum;
@@ -78,6 +79,7 @@ TEST_F(TextureTest, APreloadOnAWorkerLetsAScreenBeBuiltWithoutReadingTheDisk) {
     }
     ASSERT_EQ(done, 1);
     EXPECT_FALSE(TextureCache::instance().preloading());
+    EXPECT_EQ(events.count("missing_asset"), 0u) << "a missing picture is reported when it is first asked for";
     fs::remove_all(dir);
 
     auto* big = Sprite::create("box_40x30.png");
@@ -85,12 +87,28 @@ TEST_F(TextureTest, APreloadOnAWorkerLetsAScreenBeBuiltWithoutReadingTheDisk) {
     EXPECT_EQ(big->getContentSize(), Size(40, 30));
     EXPECT_EQ(small->getContentSize(), Size(16, 24));
     EXPECT_FALSE(big->getTexture()->isPlaceholder());
-    // Only the file that was never there is reported, once.
+    EXPECT_EQ(events.count("missing_asset"), 0u);
+    // The file that was never there is reported once, as without the preload.
+    EXPECT_TRUE(Sprite::create("gone.png")->getTexture()->isPlaceholder());
+    EXPECT_TRUE(Sprite::create("gone.png")->getTexture()->isPlaceholder());
     auto missing = events.of("missing_asset");
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0]["file"], "gone.png");
-    EXPECT_TRUE(Sprite::create("gone.png")->getTexture()->isPlaceholder());
-    EXPECT_EQ(events.count("missing_asset"), 1u);
+}
+
+TEST_F(TextureTest, APictureAskedForWhileItsPreloadIsPendingIsDecodedOnce) {
+    auto& cache = TextureCache::instance();
+    // However far the worker has got, the sprite takes the preload's result and a later
+    // hand-over brings no second copy.
+    for (int round = 0; round < 20; ++round) {
+        cache.clear();
+        cache.preload("box_40x30.png");
+        Texture* t = Sprite::create("box_40x30.png")->getTexture();
+        EXPECT_FALSE(DecodeWorker::instance().has("texture:box_40x30.png"));
+        cache.waitForPreload();
+        EXPECT_EQ(cache.getIfLoaded("box_40x30.png"), t);
+        EXPECT_EQ(cache.count(), 1u);
+    }
 }
 
 TEST_F(TextureTest, PurgingDropsOnlyTexturesNothingElseHolds) {
