@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "GameEngine.h"
 #include "app/Globals.h"
 #include "director/Director.h"
 #include "media/AudioEngine.h"
@@ -23,13 +24,7 @@ using namespace vellum;
 namespace {
 
 void freshEngine() {
-    auto* d = Director::getInstance();
-    d->reset();
-    d->getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-    FileLookup::instance().setSearchPaths({std::string(BUILD_DIR) + "/assets"});
-    SettingsStore::instance().setPath(std::string(BUILD_DIR) + "/bench-settings.xml");
-    AudioEngine::instance().reset();
-    isIphone5 = true;
+    freshGameEngine();
     Captions::instance().attach();
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "DrawListBench.h"
+#include "GameEngine.h"
 #include "app/GameApp.h"
 #include "app/Globals.h"
 #include "director/Director.h"
@@ -112,15 +113,7 @@ const GameScene kScenes[] = {
     {"phase5", [] { return phase5_sleepingView::scene(); }, 0, 540, playPhase5ToLightsOut},
 };
 
-void freshEngine() {
-    auto* d = Director::getInstance();
-    d->reset();
-    d->getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-    FileLookup::instance().setSearchPaths({std::string(BUILD_DIR) + "/assets"});
-    SettingsStore::instance().setPath(std::string(BUILD_DIR) + "/bench-settings.xml");
-    AudioEngine::instance().reset();
-    isIphone5 = true;
-}
+void freshEngine() { freshGameEngine(); }
 
 void frames(int n) {
     for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60);

@@ -5,25 +5,13 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "phases/phase4/StarPatterns.h"
 
 namespace phase4 {
 
 using vellum::Vec2;
 
-// The points of a pattern in drawing order; the last is the first again, closing the shape.
-// Pattern n (1 to 5) is entry n - 1; its pictures are "P4_Star<n>.png" and "P4_Shape<n>.png".
-inline const std::array<std::vector<Vec2>, 5> kStarPatterns = {{
-    {{628, 607}, {511, 681}, {336, 653}, {294, 459}, {333, 356}, {384, 621}, {549, 605}, {479, 578}, {397, 448},
-     {452, 313}, {591, 296}, {572, 409}, {517, 507}, {647, 399}, {707, 467}, {654, 528}, {628, 607}},
-    {{530, 614}, {452, 596}, {374, 597}, {315, 525}, {269, 409}, {374, 376}, {443, 384}, {502, 366}, {565, 383},
-     {645, 365}, {732, 440}, {668, 540}, {598, 575}, {530, 614}},
-    {{601, 653}, {586, 518}, {497, 426}, {321, 454}, {428, 334}, {579, 333}, {678, 455}, {601, 653}},
-    {{549, 686}, {507, 591}, {428, 511}, {378, 574}, {301, 483}, {365, 503}, {394, 390}, {500, 349}, {615, 295},
-     {698, 376}, {549, 405}, {698, 483}, {698, 647}, {565, 538}, {549, 686}},
-    {{497, 625}, {468, 562}, {336, 634}, {174, 635}, {215, 551}, {224, 472}, {294, 453}, {294, 389}, {387, 347},
-     {463, 434}, {497, 363}, {528, 434}, {612, 347}, {696, 397}, {702, 461}, {765, 489}, {785, 552}, {824, 636},
-     {661, 636}, {522, 569}, {497, 625}},
-}};
+inline const std::array<std::vector<Vec2>, 5> kStarPatterns = starPatterns<Vec2>();
 
 // Finished segments are draw nodes of their own, tagged from this number on in drawing order.
 constexpr int kFirstSegmentTag = 1000;

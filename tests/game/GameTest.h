@@ -41,6 +41,16 @@ protected:
         std::remove(storePath.c_str());
     }
 
+    // A bare scene running in the design space, for the parts that need no screen of the game.
+    vellum::Scene* runBareScene() {
+        auto* d = vellum::Director::getInstance();
+        d->getView()->setDesignResolutionSize(1024, 768, vellum::ResolutionPolicy::ExactFit);
+        auto* bare = vellum::Scene::create();
+        d->runWithScene(bare);
+        d->applyPendingScene();
+        return bare;
+    }
+
     void launch() {
         app = std::make_unique<GameApp>();
         sim = std::make_unique<vellum::Simulator>(*app);

@@ -26,10 +26,7 @@ class CaptionsTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        Director::getInstance()->getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        Director::getInstance()->applyPendingScene();
+        scene = runBareScene();
         Captions::instance().attach();
         Captions::instance().setEnabled(true);
     }
@@ -116,7 +113,9 @@ TEST_F(CaptionsTest, ACaptionGoesTheFrameItsLineIsCutOff) {
         step();
         EXPECT_EQ(events->count("caption_end"), 1u);
         ASSERT_EQ(events->count("caption"), c.next ? 2u : 1u);
-        if (c.next) EXPECT_EQ(events->of("caption")[1]["text"], c.next);
+        if (c.next) {
+            EXPECT_EQ(events->of("caption")[1]["text"], c.next);
+        }
         EXPECT_EQ(Captions::instance().current() != nullptr, c.next != nullptr);
     }
 }

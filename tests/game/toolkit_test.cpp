@@ -18,10 +18,7 @@ class ToolkitTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        Director::getInstance()->getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        Director::getInstance()->applyPendingScene();
+        scene = runBareScene();
     }
     void step(double s) {
         for (long i = 0; i < std::lround(s * 60); ++i) Director::getInstance()->mainLoop(1.0f / 60);

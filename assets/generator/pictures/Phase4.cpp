@@ -1,24 +1,14 @@
 #include "../PictureBook.h"
 #include "Common.h"
+#include "phases/phase4/StarPatterns.h"
 
 using namespace art;
 
 // Phase 4: the night sky and its five star patterns.
 namespace {
 
-// The patterns' points in drawing order (the last one closes the shape), as the game has them.
-const std::vector<std::vector<Pt>> kPatterns = {
-    {{628, 607}, {511, 681}, {336, 653}, {294, 459}, {333, 356}, {384, 621}, {549, 605}, {479, 578}, {397, 448},
-     {452, 313}, {591, 296}, {572, 409}, {517, 507}, {647, 399}, {707, 467}, {654, 528}, {628, 607}},
-    {{530, 614}, {452, 596}, {374, 597}, {315, 525}, {269, 409}, {374, 376}, {443, 384}, {502, 366}, {565, 383},
-     {645, 365}, {732, 440}, {668, 540}, {598, 575}, {530, 614}},
-    {{601, 653}, {586, 518}, {497, 426}, {321, 454}, {428, 334}, {579, 333}, {678, 455}, {601, 653}},
-    {{549, 686}, {507, 591}, {428, 511}, {378, 574}, {301, 483}, {365, 503}, {394, 390}, {500, 349}, {615, 295},
-     {698, 376}, {549, 405}, {698, 483}, {698, 647}, {565, 538}, {549, 686}},
-    {{497, 625}, {468, 562}, {336, 634}, {174, 635}, {215, 551}, {224, 472}, {294, 453}, {294, 389}, {387, 347},
-     {463, 434}, {497, 363}, {528, 434}, {612, 347}, {696, 397}, {702, 461}, {765, 489}, {785, 552}, {824, 636},
-     {661, 636}, {522, 569}, {497, 625}},
-};
+// The patterns' points in drawing order (the last one closes the shape): the game's own.
+const auto kPatterns = phase4::starPatterns<Pt>();
 // The shapes: a snail, a cloud, a moon, a bird and a butterfly.
 const Rgba kShapeColours[] = {hex(0xffb74d), hex(0x90caf9), hex(0x81c784), hex(0xf48fb1), hex(0xce93d8)};
 
