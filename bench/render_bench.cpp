@@ -90,6 +90,21 @@ void BM_DrawList_stress(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 
+// The engine's own work in a frame of the stress scene, without a GL driver: one step of game
+// time and the draw list, what own_cpu_ms counts in BM_OffscreenFrame/stress.
+void BM_StressOwnWork(benchmark::State& state) {
+    buildStressScene(static_cast<int>(state.range(0)), /*skeletons=*/false);
+    auto* d = Director::getInstance();
+    DrawList list;
+    for (auto _ : state) {
+        d->mainLoop(stress::kFrameSeconds);
+        list.clear();
+        d->getRunningScene()->visit(list, AffineTransform::identity());
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+    d->reset();
+}
+
 void offscreenFrames(benchmark::State& state, int sprites, bool software) {
     desktop::VideoOptions options;
     options.surface = desktop::Surface::Offscreen;
@@ -106,8 +121,11 @@ void offscreenFrames(benchmark::State& state, int sprites, bool software) {
     uint32_t pixel = 0;
     vellum_bench::FrameCounters counters;
     for (auto _ : state) {
+        counters.ownBegins();
         d->mainLoop(stress::kFrameSeconds);
-        surface->drawFrame();
+        surface->renderer().record(d->getRunningScene());
+        counters.ownEnds();
+        surface->renderer().submitRecorded();
         // Reading a pixel waits for the rasteriser, so the time is the whole frame's.
         SDL_RenderReadPixels(surface->video().renderer(), &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
         surface->present();
@@ -126,6 +144,12 @@ void BM_OffscreenFrame_stress_software(benchmark::State& state) { offscreenFrame
 }  // namespace
 
 BENCHMARK(BM_DrawList_stress)->Name("BM_DrawList/stress")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressOwnWork)
+    ->Name("BM_StressOwnWork")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int sprites : stress::kSpriteCounts) b->Arg(sprites);
+    })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OffscreenFrame_stress)
     ->Name("BM_OffscreenFrame/stress")
     ->Apply([](benchmark::internal::Benchmark* b) {

@@ -120,11 +120,8 @@ void StressScene::fillParticleVertices() {
     }
 }
 
-void StressScene::draw(DrawMode mode) {
-    target_.clear(sf::Color::Black);
-    if (mode == DrawMode::Sprites) {
-        for (const sf::Sprite& s : sprites_) target_.draw(s);
-    } else {
+void StressScene::fillVertices(DrawMode mode) {
+    if (mode == DrawMode::VertexArrays) {
         const float side = stress::kPictureSize;
         const sf::Vector2f corners[4] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
         for (size_t r = 0; r < runs_.size(); ++r) {
@@ -136,10 +133,19 @@ void StressScene::draw(DrawMode mode) {
                 sf::Vertex* q = &quads[(i - first) * 4];
                 for (int k = 0; k < 4; ++k) q[k] = sf::Vertex(t.transformPoint(corners[k]), corners[k]);
             }
-            target_.draw(quads, &pictures_[stress::pictureOf(static_cast<int>(first))]);
         }
     }
     fillParticleVertices();
+}
+
+void StressScene::draw(DrawMode mode) {
+    target_.clear(sf::Color::Black);
+    if (mode == DrawMode::Sprites) {
+        for (const sf::Sprite& s : sprites_) target_.draw(s);
+    } else {
+        for (size_t r = 0; r < runs_.size(); ++r)
+            target_.draw(runs_[r], &pictures_[stress::pictureOf(static_cast<int>(r * stress::kRun))]);
+    }
     target_.draw(particleVertices_, &particlePicture_);
 }
 

@@ -24,6 +24,10 @@ public:
     bool open(int sprites, const std::string& particlePicture, std::string& error);
     // Moves the sprites along their cycles and the particles along their paths.
     void step(float dt);
+    // Makes the frame's vertices: the sprites' (vertex arrays only; a sprite draws its own) and
+    // the particles'.
+    void fillVertices(DrawMode mode);
+    // Issues the frame's draws.
     void draw(DrawMode mode);
     // Ends the frame and waits for the rasteriser by reading a pixel back, as ours does.
     void finishFrame();

@@ -10,26 +10,77 @@ void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vert
     for (size_t i = 0; i < indexCount; ++i)
         if (indices[i] >= vertexCount) return;
 
+    Batch& b = batchFor(texture, blend, /*quads=*/false);
+    if (b.quads) {
+        // Triangles join a run of quads: the run's indices are written out from here on.
+        indices_.append(quadPattern_.data(), b.indexCount);
+        b.quads = false;
+    }
+    auto base = static_cast<int32_t>(b.vertexCount);
+    vertices_.append(vertices, vertexCount);
+    int32_t* out = indices_.grow(indexCount);
+    for (size_t i = 0; i < indexCount; ++i) out[i] = base + indices[i];
+    b.vertexCount += vertexCount;
+    b.indexCount += indexCount;
+    indexTotal_ += indexCount;
+}
+
+void DrawList::drawQuadCorners(const Texture* texture, BlendMode blend, const Vertex* corners) {
+    Batch& b = batchFor(texture, blend, /*quads=*/true);
+    auto base = static_cast<int32_t>(b.vertexCount);
+    vertices_.append(corners, 4);
+    b.vertexCount += 4;
+    b.indexCount += 6;
+    indexTotal_ += 6;
+    if (b.quads) {
+        if (b.indexCount > quadPattern_.size()) extendQuadPattern();
+        return;
+    }
+    int32_t* out = indices_.grow(6);
+    out[0] = base;
+    out[1] = base + 1;
+    out[2] = base + 2;
+    out[3] = base;
+    out[4] = base + 2;
+    out[5] = base + 3;
+}
+
+void DrawList::extendQuadPattern() {
+    const auto quads = static_cast<int32_t>(quadPattern_.size() / 6);
+    int32_t* out = quadPattern_.grow(static_cast<size_t>(quads) * 6 + 6 * 256);
+    for (int32_t q = 0; q < quads + 256; ++q, out += 6) {
+        const int32_t base = (quads + q) * 4;
+        out[0] = base;
+        out[1] = base + 1;
+        out[2] = base + 2;
+        out[3] = base;
+        out[4] = base + 2;
+        out[5] = base + 3;
+    }
+}
+
+const int32_t* DrawList::indicesOf(const Batch& b) const {
+    return b.quads ? quadPattern_.data() : indices_.data() + b.firstIndex;
+}
+
+DrawList::Batch& DrawList::batchFor(const Texture* texture, BlendMode blend, bool quads) {
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend) {
         Batch b;
         b.texture = texture;
         b.blend = blend;
+        b.quads = quads;
         b.firstVertex = vertices_.size();
         b.firstIndex = indices_.size();
         batches_.push_back(b);
     }
-    Batch& b = batches_.back();
-    auto base = static_cast<int32_t>(b.vertexCount);
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
-    b.vertexCount += vertexCount;
-    b.indexCount += indexCount;
+    return batches_.back();
 }
 
 void DrawList::clear() {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    indexTotal_ = 0;
 }
 
 }  // namespace vellum

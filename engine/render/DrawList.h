@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/PodBuffer.h"
 #include "render/Renderer.h"
 
 namespace vellum {
@@ -17,6 +18,9 @@ public:
         BlendMode blend = BlendMode::Alpha;
         size_t firstVertex = 0, vertexCount = 0;
         size_t firstIndex = 0, indexCount = 0;  // indices count from the batch's first vertex
+        // Nothing but quads: the indices are the same for every such batch (quadIndices), and
+        // none are stored for it; firstIndex is then unused.
+        bool quads = false;
     };
 
     void drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
@@ -26,15 +30,31 @@ public:
     void clear();
     bool empty() const { return batches_.empty(); }
     size_t drawCalls() const { return batches_.size(); }
-    size_t triangleCount() const { return indices_.size() / 3; }
+    size_t triangleCount() const { return indexTotal_ / 3; }
 
     const std::vector<Batch>& batches() const { return batches_; }
-    const std::vector<Vertex>& vertices() const { return vertices_; }
-    const std::vector<int32_t>& indices() const { return indices_; }
+    const PodBuffer<Vertex>& vertices() const { return vertices_; }
+    // The stored indices of the batches that are not quads only.
+    const PodBuffer<int32_t>& indices() const { return indices_; }
+    // A batch's indexCount indices, whichever kind it is.
+    const int32_t* indicesOf(const Batch& b) const;
+    // The quads' pattern (0 1 2 0 2 3, then 4 5 6 4 6 7, ...), at least as long as any quad
+    // batch's indices; kept across frames, so a backend may upload it only when it grows.
+    const PodBuffer<int32_t>& quadIndices() const { return quadPattern_; }
+
+protected:
+    void drawQuadCorners(const Texture* texture, BlendMode blend, const Vertex* corners) override;
 
 private:
-    std::vector<Vertex> vertices_;
-    std::vector<int32_t> indices_;
+    // The batch the next triangles with this texture and blend mode join; a new one is of the
+    // kind asked.
+    Batch& batchFor(const Texture* texture, BlendMode blend, bool quads);
+    void extendQuadPattern();
+
+    PodBuffer<Vertex> vertices_;
+    PodBuffer<int32_t> indices_;
+    PodBuffer<int32_t> quadPattern_;
+    size_t indexTotal_ = 0;
     std::vector<Batch> batches_;
 };
 

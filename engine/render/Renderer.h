@@ -28,6 +28,11 @@ public:
     // A textured quad: the rect in node space, the texture's sub-rect in 0..1 coordinates.
     void drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,
                   const Rect& uv, Color4B color, bool flipX = false, bool flipY = false);
+
+protected:
+    // Four corners, counter-clockwise, as two triangles (0 1 2, 0 2 3). Most of a frame is quads,
+    // so a renderer may take them without the general call's index checks.
+    virtual void drawQuadCorners(const Texture* texture, BlendMode blend, const Vertex* corners);
 };
 
 // Headless: counts what would be drawn.

@@ -44,8 +44,13 @@ Node::~Node() {
 // ---------------------------------------------------------------- transforms
 
 AffineTransform Node::nodeToParentTransform() const {
-    float rad = degToRad(rotation_);
-    float c = std::cos(rad), s = std::sin(rad);
+    if (rotation_ != turnedBy_) {
+        float rad = degToRad(rotation_);
+        turnCos_ = std::cos(rad);
+        turnSin_ = std::sin(rad);
+        turnedBy_ = rotation_;
+    }
+    const float c = turnCos_, s = turnSin_;
     Vec2 ap = getAnchorPointInPoints();
     // Clockwise rotation in a y-up space, then scale, around the anchor.
     AffineTransform rs{c * scaleX_, -s * scaleX_, s * scaleY_, c * scaleY_, 0, 0};
@@ -69,6 +74,20 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
 Rect Node::boundingBox() const {
     if (scaleX_ == 0 || scaleY_ == 0) return Rect(position_.x, position_.y, 0, 0);
     return nodeToParentTransform().applyToRect(Rect(0, 0, size_.width, size_.height));
+}
+
+void Node::setName(const std::string& n) {
+    if (n.empty())
+        name_.reset();
+    else if (name_)
+        *name_ = n;
+    else
+        name_ = std::make_unique<std::string>(n);
+}
+
+const std::string& Node::getName() const {
+    static const std::string none;
+    return name_ ? *name_ : none;
 }
 
 // ---------------------------------------------------------------- hierarchy
@@ -158,7 +177,7 @@ Node* Node::getChildByTag(int tag) const {
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* c : children_)
-        if (c->name_ == name) return c;
+        if (c->name_ && *c->name_ == name) return c;
     return nullptr;
 }
 
@@ -246,6 +265,10 @@ void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+    if (children_.empty()) {  // most nodes drawn are leaves
+        draw(renderer, toWorld);
+        return;
+    }
     // Drawing never changes the graph, so the children are walked in place.
     const auto& kids = sortedChildren();
     size_t i = 0;

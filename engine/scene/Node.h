@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -91,8 +92,8 @@ public:
     // --- hierarchy
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
-    void setName(const std::string& n) { name_ = n; }
-    const std::string& getName() const { return name_; }
+    void setName(const std::string& n);
+    const std::string& getName() const;
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return z_; }
     void addChild(Node* child);
@@ -185,6 +186,7 @@ private:
     bool running_ = false;
     bool visible_ = true;
     bool ignoreAnchorForPosition_ = false;
+    bool childrenSorted_ = true;
     Vec2 position_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
@@ -192,12 +194,14 @@ private:
     ActionSlotList actions_;
     Vec2 anchor_{0, 0};
     Size size_;
+    // The rotation's cosine and sine, for the rotation they were taken of: most nodes move
+    // without turning, and the transform is made afresh every frame.
+    mutable float turnedBy_ = 0, turnCos_ = 1, turnSin_ = 0;
     uint8_t opacity_ = 255;
     Color3B color_;
     int tag_ = -1;
-    std::string name_;
+    std::unique_ptr<std::string> name_;  // most nodes have none: a pointer keeps them small
     int z_ = 0;
-    bool childrenSorted_ = true;
     uint64_t arrival_ = 0;
     std::vector<Node*> children_;
     Node* parent_ = nullptr;

@@ -105,6 +105,9 @@ const std::string& Sprite::getTextureFile() const {
 Rect Sprite::textureCoordinates() const {
     if (!texture_) return {};
     float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
+    // Most sprites show their whole picture: no divisions then.
+    if (rect_.origin.x == 0 && rect_.origin.y == 0 && rect_.size.width == w && rect_.size.height == h)
+        return Rect(0, 0, 1, 1);
     return Rect(rect_.minX() / w, rect_.minY() / h, rect_.size.width / w, rect_.size.height / h);
 }
 

@@ -72,6 +72,7 @@ bool GlBatch::attach(SDL_Renderer* renderer) {
     }
     gl->glGenBuffers(1, &vertexBuffer_);
     gl->glGenBuffers(1, &indexBuffer_);
+    gl->glGenBuffers(1, &quadIndexBuffer_);
     gl_ = gl.release();
     renderer_ = renderer;
     return true;
@@ -79,8 +80,8 @@ bool GlBatch::attach(SDL_Renderer* renderer) {
 
 GlBatch::~GlBatch() {
     if (gl_ && SDL_GL_GetCurrentContext()) {
-        const GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
-        gl_->glDeleteBuffers(2, buffers);
+        const GLuint buffers[3] = {vertexBuffer_, indexBuffer_, quadIndexBuffer_};
+        gl_->glDeleteBuffers(3, buffers);
     }
     delete gl_;
 }
@@ -117,9 +118,18 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
     gl.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                     GL_STREAM_DRAW);
+    const auto& quadIndices = list.quadIndices();
+    if (quadIndices.size() != quadIndicesUploaded_) {
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(int32_t)),
+                        quadIndices.data(), GL_STATIC_DRAW);
+        quadIndicesUploaded_ = quadIndices.size();
+    }
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int32_t)),
-                    indices.data(), GL_STREAM_DRAW);
+    if (!indices.empty())
+        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int32_t)),
+                        indices.data(), GL_STREAM_DRAW);
+    GLuint boundIndices = indexBuffer_;
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glEnableClientState(GL_COLOR_ARRAY);
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -153,9 +163,14 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
         gl.glVertexPointer(2, GL_FLOAT, sizeof(Vertex), at(first + offsetof(Vertex, x)));
         gl.glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), at(first + offsetof(Vertex, color)));
         gl.glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), at(first + offsetof(Vertex, u)));
+        const GLuint wanted = b.quads ? quadIndexBuffer_ : indexBuffer_;
+        if (wanted != boundIndices) {
+            gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, wanted);
+            boundIndices = wanted;
+        }
         // The range spares the driver a scan of the indices for their bounds.
         gl.glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(b.vertexCount - 1), static_cast<GLsizei>(b.indexCount),
-                               GL_UNSIGNED_INT, at(b.firstIndex * sizeof(int32_t)));
+                               GL_UNSIGNED_INT, at(b.quads ? 0 : b.firstIndex * sizeof(int32_t)));
     }
     if (bound) SDL_GL_UnbindTexture(bound);
 

@@ -10,7 +10,7 @@ class TextureUploads;
 
 // Draws a draw list straight with OpenGL on the context of SDL's GL renderer: the list's vertices
 // go to the driver in one buffer upload, as they are (design-space positions, byte colours), and
-// each batch is one indexed draw; the projection maps the design space over the output. SDL's
+// each batch is one indexed draw (runs of quads share one index buffer kept from frame to frame); the projection maps the design space over the output. SDL's
 // geometry call would convert and copy every vertex and unfold the indices first, which on a
 // software GL costs the main thread more than the rest of the frame. The GL state SDL relies on
 // is put back after each frame.
@@ -35,6 +35,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     Functions* gl_ = nullptr;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
+    GLuint quadIndexBuffer_ = 0;  // the list's quad pattern, uploaded again only when it grows
+    size_t quadIndicesUploaded_ = 0;
 };
 
 }  // namespace desktop

@@ -33,8 +33,16 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), uploads_(renderer) { batch_.attach(renderer); }
 
 void SdlRenderer::drawScene(vellum::Node* scene) {
+    record(scene);
+    submitRecorded();
+}
+
+void SdlRenderer::record(vellum::Node* scene) {
     list_.clear();
     if (scene) scene->visit(list_, vellum::AffineTransform::identity());
+}
+
+void SdlRenderer::submitRecorded() {
     submit(list_, vellum::Director::getInstance()->getWinSize());
     uploads_.endFrame();
 }
@@ -72,14 +80,13 @@ void SdlRenderer::submit(const vellum::DrawList& list, vellum::Size design) {
         xy_[2 * i + 1] = static_cast<float>(h) - vertices[i].y * sy;
     }
 
-    const auto& indices = list.indices();
     for (const auto& b : list.batches()) {
         SDL_Texture* texture = b.texture ? uploads_.get(*b.texture) : nullptr;
         applyBlend(texture, b.blend);
         const Vertex* first = &vertices[b.firstVertex];
         if (SDL_RenderGeometryRaw(renderer_, texture, &xy_[2 * b.firstVertex], 2 * sizeof(float),
                                   reinterpret_cast<const SDL_Color*>(&first->color), sizeof(Vertex), &first->u,
-                                  sizeof(Vertex), static_cast<int>(b.vertexCount), &indices[b.firstIndex],
+                                  sizeof(Vertex), static_cast<int>(b.vertexCount), list.indicesOf(b),
                                   static_cast<int>(b.indexCount), sizeof(int32_t)) != 0 &&
             vellum::log::once("render-geometry"))
             vellum::log::error("drawing failed: %s", SDL_GetError());

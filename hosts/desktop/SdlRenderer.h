@@ -23,6 +23,10 @@ public:
 
     // Clears to black and draws the scene (null: just black). Does not present.
     void drawScene(vellum::Node* scene);
+    // drawScene in its two halves: the scene into the draw list (the engine's own work), then
+    // the list to the output (the driver's).
+    void record(vellum::Node* scene);
+    void submitRecorded();
     // Draws a recorded list; `design` is the size of the design space the output shows.
     void submit(const vellum::DrawList& list, vellum::Size design);
     // What was drawn since the last present, as RGBA rows from the top (alpha forced opaque).

@@ -40,13 +40,12 @@ TEST_F(DrawListTest, ConsecutiveTrianglesWithTheSameTextureAndBlendShareOneCall)
         for (auto& [t, blend] : c.quads) quad(list, t, blend, x += 20);
         EXPECT_EQ(list.drawCalls(), c.calls) << c.name;
         EXPECT_EQ(list.triangleCount(), 2 * c.quads.size()) << c.name;
-        // Draw order is kept: batches follow each other through the vertex and index buffers.
-        size_t vertex = 0, index = 0;
+        // Draw order is kept: batches follow each other through the vertex buffer.
+        size_t vertex = 0;
         for (auto& batch : list.batches()) {
             EXPECT_EQ(batch.firstVertex, vertex) << c.name;
-            EXPECT_EQ(batch.firstIndex, index) << c.name;
+            EXPECT_TRUE(batch.quads) << c.name;
             vertex += batch.vertexCount;
-            index += batch.indexCount;
         }
         EXPECT_EQ(vertex, list.vertices().size()) << c.name;
     }
@@ -59,8 +58,8 @@ TEST_F(DrawListTest, MergedIndicesPointAtEachQuadsOwnVertices) {
     quad(list, a, BlendMode::Alpha, 100, {0, 0, 255, 128});
     ASSERT_EQ(list.drawCalls(), 1u);
     const auto& v = list.vertices();
-    const auto& idx = list.indices();
-    ASSERT_EQ(idx.size(), 12u);
+    const int32_t* idx = list.indicesOf(list.batches()[0]);
+    ASSERT_EQ(list.batches()[0].indexCount, 12u);
     for (size_t i = 6; i < 12; ++i) {
         const Vertex& p = v[idx[i]];
         EXPECT_GE(p.x, 100) << "the second quad's triangles use its own corners";
@@ -73,6 +72,45 @@ TEST_F(DrawListTest, MergedIndicesPointAtEachQuadsOwnVertices) {
     list.clear();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.vertices().size(), 0u);
+}
+
+// Quads store no indices until other triangles join their batch; either way every batch's
+// indices name its own vertices, in the order drawn.
+TEST_F(DrawListTest, QuadsAndTrianglesSharingABatchKeepTheirIndices) {
+    Texture* a = picture("a.png");
+    Texture* b = picture("b.png");
+    Vertex tri[3];
+    for (int i = 0; i < 3; ++i) tri[i].x = 1000.0f + static_cast<float>(i);
+    const uint16_t one[3] = {2, 1, 0};
+    DrawList list;
+    for (int i = 0; i < 300; ++i) quad(list, a, BlendMode::Alpha, static_cast<float>(i));  // past the first pattern
+    list.drawTriangles(a, BlendMode::Alpha, tri, 3, one, 3);
+    quad(list, a, BlendMode::Alpha, 5000);
+    quad(list, b, BlendMode::Alpha, 6000);
+    list.drawTriangles(b, BlendMode::Alpha, tri, 3, one, 3);
+
+    ASSERT_EQ(list.drawCalls(), 2u);
+    EXPECT_EQ(list.triangleCount(), 2u * 300 + 1 + 2 + 2 + 1);
+    const auto& v = list.vertices();
+    for (const auto& batch : list.batches()) {
+        EXPECT_FALSE(batch.quads);
+        const int32_t* idx = list.indicesOf(batch);
+        for (size_t i = 0; i < batch.indexCount; ++i) ASSERT_LT(static_cast<size_t>(idx[i]), batch.vertexCount);
+    }
+    const auto& first = list.batches()[0];
+    const int32_t* idx = list.indicesOf(first);
+    EXPECT_EQ(v[first.firstVertex + idx[299 * 6]].x, 299) << "the last quad before the triangle";
+    EXPECT_EQ(v[first.firstVertex + idx[300 * 6]].x, 1002) << "the triangle, its own order";
+    EXPECT_EQ(v[first.firstVertex + idx[300 * 6 + 3]].x, 5000) << "the quad after it";
+    const auto& second = list.batches()[1];
+    EXPECT_EQ(v[second.firstVertex + list.indicesOf(second)[6]].x, 1002);
+
+    // The next frame starts afresh, quads again without stored indices.
+    list.clear();
+    quad(list, a, BlendMode::Alpha, 0);
+    EXPECT_TRUE(list.batches()[0].quads);
+    EXPECT_TRUE(list.indices().empty());
+    EXPECT_EQ(list.triangleCount(), 2u);
 }
 
 TEST_F(DrawListTest, GeometryThatCannotMakeATriangleIsDropped) {
