@@ -28,6 +28,7 @@ bool StressScene::open(int sprites, const std::string& particlePicture, std::str
             error = "cannot upload a picture";
             return false;
         }
+        pictures_[p].setSmooth(true);  // ours samples every picture linearly
     }
     if (!particlePicture_.loadFromFile(particlePicture)) {
         error = "cannot load " + particlePicture;

@@ -1,5 +1,7 @@
 #include "render/DrawList.h"
 
+#include "render/QuadVertices.h"
+
 namespace vellum {
 
 void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
@@ -25,10 +27,11 @@ void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vert
     indexTotal_ += indexCount;
 }
 
-void DrawList::drawQuadCorners(const Texture* texture, BlendMode blend, const Vertex* corners) {
+void DrawList::drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,
+                        const Rect& uv, Color4B color, bool flipX, bool flipY) {
     Batch& b = batchFor(texture, blend, /*quads=*/true);
     auto base = static_cast<int32_t>(b.vertexCount);
-    vertices_.append(corners, 4);
+    quadVertices(vertices_.grow(4), toWorld, r, uv, color, flipX, flipY);
     b.vertexCount += 4;
     b.indexCount += 6;
     indexTotal_ += 6;

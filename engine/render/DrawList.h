@@ -42,8 +42,8 @@ public:
     // batch's indices; kept across frames, so a backend may upload it only when it grows.
     const PodBuffer<int32_t>& quadIndices() const { return quadPattern_; }
 
-protected:
-    void drawQuadCorners(const Texture* texture, BlendMode blend, const Vertex* corners) override;
+    void drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,
+                  const Rect& uv, Color4B color, bool flipX = false, bool flipY = false) override;
 
 private:
     // The batch the next triangles with this texture and blend mode join; a new one is of the

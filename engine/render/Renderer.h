@@ -25,14 +25,10 @@ public:
                                const uint16_t* indices, size_t indexCount) = 0;
     // A solid rectangle under a transform (fades, colour layers).
     void drawSolidRect(const AffineTransform& toWorld, const Rect& r, Color4B color);
-    // A textured quad: the rect in node space, the texture's sub-rect in 0..1 coordinates.
-    void drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,
-                  const Rect& uv, Color4B color, bool flipX = false, bool flipY = false);
-
-protected:
-    // Four corners, counter-clockwise, as two triangles (0 1 2, 0 2 3). Most of a frame is quads,
-    // so a renderer may take them without the general call's index checks.
-    virtual void drawQuadCorners(const Texture* texture, BlendMode blend, const Vertex* corners);
+    // A textured quad: the rect in node space, the texture's sub-rect in 0..1 coordinates. Most
+    // of a frame is quads, so a renderer may take them without the general call's index checks.
+    virtual void drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,
+                          const Rect& uv, Color4B color, bool flipX = false, bool flipY = false);
 };
 
 // Headless: counts what would be drawn.

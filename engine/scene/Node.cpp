@@ -271,10 +271,23 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     }
     // Drawing never changes the graph, so the children are walked in place.
     const auto& kids = sortedChildren();
+    const size_t n = kids.size();
+    // A big layer's children are out of cache by now (the actions ran over other objects since):
+    // their first lines are fetched a few children ahead.
+    constexpr size_t kAhead = 6;
+    auto visitChild = [&](size_t k) {
+        if (k + kAhead < n) {
+            const char* next = reinterpret_cast<const char*>(kids[k + kAhead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+        }
+        kids[k]->visit(renderer, toWorld);
+    };
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(renderer, toWorld);
+    for (; i < n && kids[i]->z_ < 0; ++i) visitChild(i);
     draw(renderer, toWorld);
-    for (; i < kids.size(); ++i) kids[i]->visit(renderer, toWorld);
+    for (; i < n; ++i) visitChild(i);
 }
 
 std::string Node::typeName() const {
