@@ -22,7 +22,10 @@ public:
     FrameCounters() : startCpu_(threadCpuSeconds()) {}
 
     // Brackets a stretch of the program's own work.
-    void ownBegins() { ownStart_ = threadCpuSeconds(); }
+    void ownBegins() {
+        ownStart_ = threadCpuSeconds();
+        ownTimed_ = true;
+    }
     void ownEnds() { own_ += threadCpuSeconds() - ownStart_; }
 
     void report(benchmark::State& state) const {
@@ -30,12 +33,13 @@ public:
         state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         if (frames <= 0) return;
         state.counters["main_cpu_ms"] = (threadCpuSeconds() - startCpu_) * 1000.0 / frames;
-        state.counters["own_cpu_ms"] = own_ * 1000.0 / frames;
+        if (ownTimed_) state.counters["own_cpu_ms"] = own_ * 1000.0 / frames;
     }
 
 private:
     double startCpu_;
     double ownStart_ = 0, own_ = 0;
+    bool ownTimed_ = false;
 };
 
 }  // namespace vellum_bench

@@ -4,6 +4,14 @@
 
 namespace vellum {
 
+namespace {
+// A quad's two triangles over its corners from `base` on.
+void quadIndicesAt(int32_t* out, int32_t base) {
+    const int32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    for (int k = 0; k < 6; ++k) out[k] = quad[k];
+}
+}  // namespace
+
 void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                              const uint16_t* indices, size_t indexCount) {
     if (!vertices || vertexCount == 0 || !indices || indexCount < 3) return;
@@ -39,27 +47,13 @@ void DrawList::drawQuad(const Texture* texture, BlendMode blend, const AffineTra
         if (b.indexCount > quadPattern_.size()) extendQuadPattern();
         return;
     }
-    int32_t* out = indices_.grow(6);
-    out[0] = base;
-    out[1] = base + 1;
-    out[2] = base + 2;
-    out[3] = base;
-    out[4] = base + 2;
-    out[5] = base + 3;
+    quadIndicesAt(indices_.grow(6), base);
 }
 
 void DrawList::extendQuadPattern() {
     const auto quads = static_cast<int32_t>(quadPattern_.size() / 6);
     int32_t* out = quadPattern_.grow(static_cast<size_t>(quads) * 6 + 6 * 256);
-    for (int32_t q = 0; q < quads + 256; ++q, out += 6) {
-        const int32_t base = (quads + q) * 4;
-        out[0] = base;
-        out[1] = base + 1;
-        out[2] = base + 2;
-        out[3] = base;
-        out[4] = base + 2;
-        out[5] = base + 3;
-    }
+    for (int32_t q = 0; q < quads + 256; ++q, out += 6) quadIndicesAt(out, (quads + q) * 4);
 }
 
 const int32_t* DrawList::indicesOf(const Batch& b) const {
