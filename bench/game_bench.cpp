@@ -239,9 +239,11 @@ void BM_SceneBuild(benchmark::State& state, const GameScene& s) {
     Director::getInstance()->reset();
 }
 
-// Building the scene with every picture decoded on the spot (nothing preloads yet) and its first
-// frame; the scene before it and its pictures are gone.
-void BM_SceneSwitch(benchmark::State& state, const GameScene& s) {
+// The frame a scene arrives in, its pictures decoded in it (cold) or read ahead first as its
+// button does: built dry for its list of loads, which the worker decodes during the wait before
+// the switch (here: until it is idle, then one frame for the hand-over), so the switch frame only
+// takes the results. Either way the scene before it and its pictures are gone.
+void sceneSwitch(benchmark::State& state, const GameScene& s, bool readAhead) {
     freshEngine();
     auto* d = Director::getInstance();
     for (auto _ : state) {
@@ -249,33 +251,19 @@ void BM_SceneSwitch(benchmark::State& state, const GameScene& s) {
         d->replaceScene(Scene::create());
         frames(1);
         TextureCache::instance().clear();
+        if (readAhead) {
+            preloadNextScene(s.make);
+            while (!DecodeWorker::instance().idle()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            frames(1);
+        }
         state.ResumeTiming();
         d->replaceScene(s.make());
         d->mainLoop(1.0f / 60);
     }
     d->reset();
 }
-
-// The same with the scene read ahead as its button does: built dry for its list of loads, which
-// the worker decodes during the wait before the switch (here: until it is idle, then one frame
-// for the hand-over); the switch frame then only takes the results.
-void BM_SceneSwitchPreloaded(benchmark::State& state, const GameScene& s) {
-    freshEngine();
-    auto* d = Director::getInstance();
-    for (auto _ : state) {
-        state.PauseTiming();
-        d->replaceScene(Scene::create());
-        frames(1);
-        TextureCache::instance().clear();
-        preloadNextScene(s.make);
-        while (!DecodeWorker::instance().idle()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        frames(1);
-        state.ResumeTiming();
-        d->replaceScene(s.make());
-        d->mainLoop(1.0f / 60);
-    }
-    d->reset();
-}
+void BM_SceneSwitch(benchmark::State& state, const GameScene& s) { sceneSwitch(state, s, false); }
+void BM_SceneSwitchPreloaded(benchmark::State& state, const GameScene& s) { sceneSwitch(state, s, true); }
 
 void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     freshEngine();

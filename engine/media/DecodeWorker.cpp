@@ -20,15 +20,19 @@ void DecodeWorker::run() {
             continue;
         }
         std::shared_ptr<Item> item = *it;
-        item->state = State::Running;
-        Work work = std::move(item->work);
-        lock.unlock();
-        HandOver result = work();
-        lock.lock();
-        item->handOver = std::move(result);
-        item->state = State::Done;
+        decode(*item, lock);
         done_.notify_all();
     }
+}
+
+void DecodeWorker::decode(Item& item, std::unique_lock<std::mutex>& lock) {
+    item.state = State::Running;
+    Work work = std::move(item.work);
+    lock.unlock();
+    HandOver result = work();
+    lock.lock();
+    item.handOver = std::move(result);
+    item.state = State::Done;
 }
 
 std::shared_ptr<DecodeWorker::Item> DecodeWorker::find(const std::string& key) const {
@@ -62,15 +66,7 @@ bool DecodeWorker::finish(const std::string& key) {
     std::unique_lock<std::mutex> lock(mutex_);
     std::shared_ptr<Item> item = find(key);
     if (!item) return false;
-    if (item->state == State::Queued) {  // not started: quicker to do it here than to wait
-        item->state = State::Running;
-        Work work = std::move(item->work);
-        lock.unlock();
-        HandOver result = work();
-        lock.lock();
-        item->handOver = std::move(result);
-        item->state = State::Done;
-    }
+    if (item->state == State::Queued) decode(*item, lock);  // not started: quicker to do it here than to wait
     done_.wait(lock, [&] { return item->state == State::Done; });
     lock.unlock();
     handOver(item);

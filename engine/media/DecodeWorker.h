@@ -42,6 +42,8 @@ private:
     };
     DecodeWorker() = default;
     void run();
+    // Runs a queued item's work with the lock let go meanwhile; the item is done after.
+    void decode(Item& item, std::unique_lock<std::mutex>& lock);
     std::shared_ptr<Item> find(const std::string& key) const;  // under the lock
     void handOver(const std::shared_ptr<Item>& item);          // without the lock
 

@@ -179,18 +179,13 @@ bool Simulator::run(const Script& script, std::string& error, long frameLimit) {
                 atInput(c, error);  // pressed and released, or only one of them
                 step(1);
                 break;
-            case K::Background: background(); break;
-            case K::Foreground: foreground(); break;
-            case K::Host: {
-                std::string why;
-                if (!callHost(c.name, c.args, why)) {
-                    error = "line " + std::to_string(c.line) + ": " + why;
-                    return false;
-                }
+            case K::Background:
+            case K::Foreground:
+            case K::Host:
+            case K::Dump:
+            case K::Screenshot:
+                if (!atInput(c, error)) return false;
                 break;
-            }
-            case K::Dump: dump(); break;
-            case K::Screenshot: screenshot(c.name); break;
         }
     }
     return true;
