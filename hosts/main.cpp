@@ -14,6 +14,7 @@
 #include "desktop/Desktop.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
+#include "render/FrameStats.h"
 #include "sim/Options.h"
 #include "sim/Simulator.h"
 #include "toolkit/Captions.h"
@@ -32,6 +33,7 @@ std::string defaultAssets(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vellum::FrameStats::instance().programStarted();
 #ifdef __GLIBC__
     // Pictures are large blocks made on one thread (the decode worker) and freed on another, or
     // once the driver holds them. With one heap for all threads, what a scene frees is reused for

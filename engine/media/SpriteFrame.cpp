@@ -6,7 +6,7 @@ namespace vellum {
 
 namespace {
 Rect wholePicture(const Texture* t) {
-    return Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height()));
+    return Rect(0, 0, static_cast<float>(t->sourceWidth()), static_cast<float>(t->sourceHeight()));
 }
 }  // namespace
 

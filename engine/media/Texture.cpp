@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/DrawSavings.h"
 #include "base/Log.h"
+#include "media/AlphaBox.h"
 #include "media/DecodeWorker.h"
 #include "media/DryBuild.h"
 #include "media/FileLookup.h"
@@ -75,12 +77,20 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> r
 
 bool Texture::init(int width, int height, std::vector<uint8_t> rgba, std::string name) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
-    width_ = width;
-    height_ = height;
+    width_ = sourceWidth_ = width;
+    height_ = sourceHeight_ = height;
     rgba_ = std::move(rgba);
     name_ = std::move(name);
     id_ = nextTextureId++;
     return true;
+}
+
+void Texture::setSourceFrame(int sourceWidth, int sourceHeight, int x, int y) {
+    if (x < 0 || y < 0 || x + width_ > sourceWidth || y + height_ > sourceHeight) return;  // not a part of it
+    sourceWidth_ = sourceWidth;
+    sourceHeight_ = sourceHeight;
+    trimX_ = x;
+    trimY_ = y;
 }
 
 bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
@@ -160,11 +170,29 @@ Texture* TextureCache::addImage(const std::string& file) {
         FileLookup::instance().reportMissing(file, failed->second);
         preloadFailed_.erase(failed);
     } else if (auto bytes = FileLookup::instance().readBytes(file)) {
-        d.ok = decodeImage(*bytes, d.w, d.h, d.rgba, d.why);
+        decode(*bytes, d);
         if (!d.ok) FileLookup::instance().reportMissing(file, "cannot decode: " + d.why);
     }
     adopt(std::move(d));
     return getIfLoaded(file);
+}
+
+void TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& d) {
+    d.ok = decodeImage(bytes, d.w, d.h, d.rgba, d.why);
+    if (!d.ok) return;
+    d.sourceW = d.w;
+    d.sourceH = d.h;
+    if (!drawSavings::enabled()) return;
+    // Most of a layered picture can be transparent border: the rasteriser would fill it for
+    // nothing, and the driver would hold it.
+    AlphaBox box = findAlphaBox(d.rgba, d.w, d.h);
+    d.opaque = box.opaque;
+    if (box.width == d.w && box.height == d.h) return;
+    d.rgba = cropToBox(d.rgba, d.w, box);
+    d.w = box.width;
+    d.h = box.height;
+    d.trimX = box.x;
+    d.trimY = box.y;
 }
 
 void TextureCache::adopt(Decoded&& d) {
@@ -173,6 +201,8 @@ void TextureCache::adopt(Decoded&& d) {
     if (d.ok) {
         t = new Texture();
         t->init(d.w, d.h, std::move(d.rgba), d.file);
+        t->setSourceFrame(d.sourceW, d.sourceH, d.trimX, d.trimY);
+        if (d.opaque) t->markOpaque();
     } else {
         t = makePlaceholder(d.file);
         t->retain();
@@ -241,7 +271,7 @@ void TextureCache::preload(const std::string& file) {
             size_t n;
             while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
             std::fclose(f);
-            d->ok = decodeImage(bytes, d->w, d->h, d->rgba, d->why);
+            decode(bytes, *d);
             if (!d->ok) d->why = "cannot decode: " + d->why;
         } else {
             d->why = "unreadable";

@@ -11,7 +11,9 @@
 
 namespace vellum {
 
-// Decoded pixels: RGBA, 8 bits a channel, rows from the top.
+// Decoded pixels: RGBA, 8 bits a channel, rows from the top. A picture from the cache may hold only
+// the box of it that is not transparent (see AlphaBox): width() and height() are then the stored
+// pixels', and sourceWidth() and sourceHeight() the whole picture's, which is what sprites show.
 class Texture : public Ref {
 public:
     static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string name);
@@ -23,6 +25,17 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The whole picture and where the stored pixels sit in it (pixels from its top-left corner).
+    int sourceWidth() const { return sourceWidth_; }
+    int sourceHeight() const { return sourceHeight_; }
+    int trimX() const { return trimX_; }
+    int trimY() const { return trimY_; }
+    bool isTrimmed() const { return width_ != sourceWidth_ || height_ != sourceHeight_; }
+    // The stored pixels are a part of a picture `sourceWidth` x `sourceHeight`, at (x, y).
+    void setSourceFrame(int sourceWidth, int sourceHeight, int x, int y);
+    // Every texel fully opaque (known when decoded): drawn at full opacity, it needs no blending.
+    bool isOpaque() const { return opaque_; }
+    void markOpaque() { opaque_ = true; }
     // Empty once handed to a renderer that keeps the only copy (see releasePixels).
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     const std::string& name() const { return name_; }
@@ -36,6 +49,8 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
+    int sourceWidth_ = 0, sourceHeight_ = 0, trimX_ = 0, trimY_ = 0;
+    bool opaque_ = false;
     mutable std::vector<uint8_t> rgba_;
     std::string name_;
     bool placeholder_ = false;
@@ -89,7 +104,11 @@ private:
         std::string why;
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
+        // The whole picture's size and where the kept pixels sit in it.
+        int sourceW = 0, sourceH = 0, trimX = 0, trimY = 0;
+        bool opaque = false;
     };
+    static void decode(const std::vector<uint8_t>& bytes, Decoded& d);
     struct Job {
         std::vector<std::string> files;
         std::function<void()> done;

@@ -1,5 +1,10 @@
 #include "render/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/DrawSavings.h"
+#include "media/Texture.h"
 #include "render/QuadVertices.h"
 
 namespace vellum {
@@ -10,7 +15,32 @@ void quadIndicesAt(int32_t* out, int32_t base) {
     const int32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     for (int k = 0; k < 6; ++k) out[k] = quad[k];
 }
+
+// Coordinates over the whole picture to coordinates over the pixels a trimmed picture keeps.
+struct StoredUV {
+    float su, ou, sv, ov;
+    explicit StoredUV(const Texture& t)
+        : su(static_cast<float>(t.sourceWidth()) / static_cast<float>(t.width())),
+          ou(-static_cast<float>(t.trimX()) / static_cast<float>(t.width())),
+          sv(static_cast<float>(t.sourceHeight()) / static_cast<float>(t.height())),
+          ov(-static_cast<float>(t.trimY()) / static_cast<float>(t.height())) {}
+    Rect operator()(const Rect& uv) const {
+        return Rect(uv.origin.x * su + ou, uv.origin.y * sv + ov, uv.size.width * su, uv.size.height * sv);
+    }
+    void apply(Vertex* v, size_t n) const {
+        for (size_t i = 0; i < n; ++i) {
+            v[i].u = v[i].u * su + ou;
+            v[i].v = v[i].v * sv + ov;
+        }
+    }
+};
+
+// Blending with the normal and additive modes weighs the source by its alpha: at 0 it adds
+// nothing. Premultiplied colours add theirs whatever the alpha.
+bool invisibleAt(Color4B color, BlendMode blend) { return color.a == 0 && blend != BlendMode::Premultiplied; }
 }  // namespace
+
+DrawList::DrawList() : savings_(drawSavings::enabled()) {}
 
 void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                              const uint16_t* indices, size_t indexCount) {
@@ -20,34 +50,84 @@ void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vert
     for (size_t i = 0; i < indexCount; ++i)
         if (indices[i] >= vertexCount) return;
 
-    Batch& b = batchFor(texture, blend, /*quads=*/false);
+    Batch& b = batchFor(texture, blend, /*opaque=*/false, /*quads=*/false, vertices_.size());
     if (b.quads) {
         // Triangles join a run of quads: the run's indices are written out from here on.
         indices_.append(quadPattern_.data(), b.indexCount);
         b.quads = false;
     }
     auto base = static_cast<int32_t>(b.vertexCount);
-    vertices_.append(vertices, vertexCount);
+    Vertex* at = vertices_.grow(vertexCount);
+    std::copy(vertices, vertices + vertexCount, at);
+    if (texture && texture->isTrimmed()) StoredUV(*texture).apply(at, vertexCount);
     int32_t* out = indices_.grow(indexCount);
     for (size_t i = 0; i < indexCount; ++i) out[i] = base + indices[i];
     b.vertexCount += vertexCount;
     b.indexCount += indexCount;
     indexTotal_ += indexCount;
+    if (collectArea_)
+        for (size_t i = 0; i < indexCount; i += 3) {
+            const Vertex &p = vertices[indices[i]], &q = vertices[indices[i + 1]], &r = vertices[indices[i + 2]];
+            stats_.coveredArea += 0.5 * std::fabs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x));
+        }
 }
 
 void DrawList::drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,
                         const Rect& uv, Color4B color, bool flipX, bool flipY) {
-    Batch& b = batchFor(texture, blend, /*quads=*/true);
+    if (savings_ && invisibleAt(color, blend)) {
+        ++stats_.culledQuads;
+        return;
+    }
+    Vertex* corners = vertices_.grow(4);
+    quadVertices(corners, toWorld, r, texture && texture->isTrimmed() ? StoredUV(*texture)(uv) : uv, color, flipX,
+                 flipY);
+    if (savings_ && offScreen(corners)) {
+        vertices_.shrink(4);
+        ++stats_.culledQuads;
+        return;
+    }
+    const bool opaque = savings_ && blend == BlendMode::Alpha && color.a == 255 && (!texture || texture->isOpaque());
+    Batch& b = batchFor(texture, blend, opaque, /*quads=*/true, vertices_.size() - 4);
     auto base = static_cast<int32_t>(b.vertexCount);
-    quadVertices(vertices_.grow(4), toWorld, r, uv, color, flipX, flipY);
     b.vertexCount += 4;
     b.indexCount += 6;
     indexTotal_ += 6;
+    ++stats_.quads;
+    if (opaque) ++stats_.unblendedQuads;
+    if (collectArea_) stats_.coveredArea += onScreenArea(corners);
     if (b.quads) {
         if (b.indexCount > quadPattern_.size()) extendQuadPattern();
         return;
     }
     quadIndicesAt(indices_.grow(6), base);
+}
+
+bool DrawList::offScreen(const Vertex* c) const {
+    if (viewport_.width <= 0 || viewport_.height <= 0) return false;
+    const auto [minX, maxX] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+    const auto [minY, maxY] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+    // An edge on the border covers no pixel centre.
+    return maxX <= 0 || maxY <= 0 || minX >= viewport_.width || minY >= viewport_.height;
+}
+
+double DrawList::onScreenArea(const Vertex* c) const {
+    // The corners make a parallelogram; of a part off-screen, the share its bounding box loses
+    // is taken off (exact for the upright quads most pictures are).
+    const double area = std::fabs(static_cast<double>(c[1].x - c[0].x) * (c[3].y - c[0].y) -
+                                  static_cast<double>(c[1].y - c[0].y) * (c[3].x - c[0].x));
+    if (viewport_.width <= 0 || viewport_.height <= 0 || area <= 0) return area;
+    const auto [minX, maxX] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+    const auto [minY, maxY] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+    const double box = static_cast<double>(maxX - minX) * (maxY - minY);
+    const double w = std::min(maxX, viewport_.width) - std::max(minX, 0.0f);
+    const double h = std::min(maxY, viewport_.height) - std::max(minY, 0.0f);
+    if (w <= 0 || h <= 0) return 0;
+    return box > 0 ? area * (w * h / box) : area;
+}
+
+double DrawList::overdraw() const {
+    const double screen = static_cast<double>(viewport_.width) * viewport_.height;
+    return screen > 0 ? stats_.coveredArea / screen : 0;
 }
 
 void DrawList::extendQuadPattern() {
@@ -60,13 +140,16 @@ const int32_t* DrawList::indicesOf(const Batch& b) const {
     return b.quads ? quadPattern_.data() : indices_.data() + b.firstIndex;
 }
 
-DrawList::Batch& DrawList::batchFor(const Texture* texture, BlendMode blend, bool quads) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend) {
+DrawList::Batch& DrawList::batchFor(const Texture* texture, BlendMode blend, bool opaque, bool quads,
+                                    size_t firstVertex) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
+        batches_.back().opaque != opaque) {
         Batch b;
         b.texture = texture;
         b.blend = blend;
+        b.opaque = opaque;
         b.quads = quads;
-        b.firstVertex = vertices_.size();
+        b.firstVertex = firstVertex;
         b.firstIndex = indices_.size();
         batches_.push_back(b);
     }
@@ -78,6 +161,8 @@ void DrawList::clear() {
     indices_.clear();
     batches_.clear();
     indexTotal_ = 0;
+    stats_ = {};
+    savings_ = drawSavings::enabled();
 }
 
 }  // namespace vellum

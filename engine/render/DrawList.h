@@ -11,17 +11,35 @@ namespace vellum {
 // A frame's geometry as a backend submits it. Triangles arriving one after another with the same
 // texture and blend mode merge into one batch, so a particle system or a row of the same picture
 // costs one draw call. Positions stay in design space; the backend maps them to its surface.
+// With the draw savings on (base/DrawSavings.h), quads that cannot be seen (at opacity 0, or
+// wholly outside the viewport) are left out, and quads that cover what is under them with their
+// own colour go in runs of their own that the backend draws with blending off.
 class DrawList : public Renderer {
 public:
     struct Batch {
         const Texture* texture = nullptr;  // null: untextured (solid colour)
         BlendMode blend = BlendMode::Alpha;
+        // Nothing but quads of an opaque picture (or a solid colour) at full opacity in the
+        // normal alpha mode: blending them would give their own colour, so the backend draws
+        // the batch with blending off and the rasteriser reads nothing back.
+        bool opaque = false;
         size_t firstVertex = 0, vertexCount = 0;
         size_t firstIndex = 0, indexCount = 0;  // indices count from the batch's first vertex
         // Nothing but quads: the indices are the same for every such batch (quadIndices), and
         // none are stored for it; firstIndex is then unused.
         bool quads = false;
     };
+
+    // What the list holds this frame.
+    struct Stats {
+        size_t quads = 0;           // in the list
+        size_t unblendedQuads = 0;  // of them, in opaque batches
+        size_t culledQuads = 0;     // left out as unseen
+        // The area the geometry covers on screen, in design-space units (collectArea only).
+        double coveredArea = 0;
+    };
+
+    DrawList();
 
     void drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount) override;
@@ -31,6 +49,14 @@ public:
     bool empty() const { return batches_.empty(); }
     size_t drawCalls() const { return batches_.size(); }
     size_t triangleCount() const { return indexTotal_ / 3; }
+
+    // The design space the output shows: quads wholly outside it are left out. Until set, none are.
+    void setViewport(Size design) { viewport_ = design; }
+    // Sums the area covered, for the overdraw figure (a few multiplications a quad or triangle).
+    void setCollectArea(bool on) { collectArea_ = on; }
+    const Stats& stats() const { return stats_; }
+    // The area covered over the viewport's: how many screens of pixels the rasteriser fills.
+    double overdraw() const;
 
     const std::vector<Batch>& batches() const { return batches_; }
     const PodBuffer<Vertex>& vertices() const { return vertices_; }
@@ -46,16 +72,22 @@ public:
                   const Rect& uv, Color4B color, bool flipX = false, bool flipY = false) override;
 
 private:
-    // The batch the next triangles with this texture and blend mode join; a new one is of the
-    // kind asked.
-    Batch& batchFor(const Texture* texture, BlendMode blend, bool quads);
+    // The batch the next geometry with this texture, blend mode and opacity joins; a new one is
+    // of the kind asked and starts at `firstVertex`.
+    Batch& batchFor(const Texture* texture, BlendMode blend, bool opaque, bool quads, size_t firstVertex);
     void extendQuadPattern();
+    bool offScreen(const Vertex* corners) const;
+    double onScreenArea(const Vertex* corners) const;
 
     PodBuffer<Vertex> vertices_;
     PodBuffer<int32_t> indices_;
     PodBuffer<int32_t> quadPattern_;
     size_t indexTotal_ = 0;
     std::vector<Batch> batches_;
+    Stats stats_;
+    Size viewport_;
+    bool savings_ = true;  // the switch as it was when the frame began
+    bool collectArea_ = false;
 };
 
 }  // namespace vellum

@@ -31,6 +31,9 @@ public:
         if (n) std::memcpy(grow(n), values, n * sizeof(T));
     }
     void clear() { size_ = 0; }
+    // Takes back the last n values handed out.
+    void shrink(size_t n) { size_ -= n < size_ ? n : size_; }
+    T* data() { return data_; }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }

@@ -17,7 +17,9 @@ struct Vertex {
     Color4B color;
 };
 
-// What nodes draw through: textured triangles with per-vertex colour, in draw order.
+// What nodes draw through: textured triangles with per-vertex colour, in draw order. Texture
+// coordinates run over the whole picture (Texture::sourceWidth); for a picture stored trimmed the
+// renderer maps them to the pixels it holds.
 class Renderer {
 public:
     virtual ~Renderer() = default;

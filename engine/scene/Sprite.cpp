@@ -1,5 +1,6 @@
 #include "scene/Sprite.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/Log.h"
@@ -22,7 +23,7 @@ Sprite* make(InitFn&& initFn) {
 }
 
 Rect wholePicture(const Texture* t) {
-    return t ? Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())) : Rect();
+    return t ? Rect(0, 0, static_cast<float>(t->sourceWidth()), static_cast<float>(t->sourceHeight())) : Rect();
 }
 }  // namespace
 
@@ -104,7 +105,7 @@ const std::string& Sprite::getTextureFile() const {
 
 Rect Sprite::textureCoordinates() const {
     if (!texture_) return {};
-    float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
+    float w = static_cast<float>(texture_->sourceWidth()), h = static_cast<float>(texture_->sourceHeight());
     // Most sprites show their whole picture: no divisions then.
     if (rect_.origin.x == 0 && rect_.origin.y == 0 && rect_.size.width == w && rect_.size.height == h)
         return Rect(0, 0, 1, 1);
@@ -114,8 +115,25 @@ Rect Sprite::textureCoordinates() const {
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_ || rect_.empty()) return;
     Color3B c = getColor();
-    renderer.drawQuad(texture_.get(), blend_, toWorld, Rect(0, 0, rect_.size.width, rect_.size.height),
-                      textureCoordinates(), Color4B{c.r, c.g, c.b, getOpacity()}, flipX_, flipY_);
+    const Color4B color{c.r, c.g, c.b, getOpacity()};
+    if (!texture_->isTrimmed()) {
+        renderer.drawQuad(texture_.get(), blend_, toWorld, Rect(0, 0, rect_.size.width, rect_.size.height),
+                          textureCoordinates(), color, flipX_, flipY_);
+        return;
+    }
+    // Only the part of the shown rect that holds pixels is drawn, where it lies in the content
+    // rect: node y runs up from the rect's bottom, picture rows down from its top; a flip mirrors
+    // the part's place as well as its pixels.
+    const float bx0 = std::max(rect_.minX(), static_cast<float>(texture_->trimX()));
+    const float by0 = std::max(rect_.minY(), static_cast<float>(texture_->trimY()));
+    const float bx1 = std::min(rect_.maxX(), static_cast<float>(texture_->trimX() + texture_->width()));
+    const float by1 = std::min(rect_.maxY(), static_cast<float>(texture_->trimY() + texture_->height()));
+    if (bx1 <= bx0 || by1 <= by0) return;  // all of the shown rect is transparent
+    const float x = flipX_ ? rect_.maxX() - bx1 : bx0 - rect_.minX();
+    const float y = flipY_ ? by0 - rect_.minY() : rect_.maxY() - by1;
+    const float sw = static_cast<float>(texture_->sourceWidth()), sh = static_cast<float>(texture_->sourceHeight());
+    renderer.drawQuad(texture_.get(), blend_, toWorld, Rect(x, y, bx1 - bx0, by1 - by0),
+                      Rect(bx0 / sw, by0 / sh, (bx1 - bx0) / sw, (by1 - by0) / sh), color, flipX_, flipY_);
 }
 
 void Sprite::describe(nlohmann::json& record) const { record["image"] = getTextureFile(); }

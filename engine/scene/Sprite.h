@@ -47,7 +47,7 @@ public:
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode getBlendMode() const { return blend_; }
 
-    // The texture coordinates (0..1, rows from the top) of the part shown.
+    // The texture coordinates (0..1 over the whole picture, rows from the top) of the part shown.
     Rect textureCoordinates() const;
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;

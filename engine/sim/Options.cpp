@@ -44,6 +44,8 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
             out.headless = true;
         } else if (arg == "--render") {
             out.render = true;
+        } else if (arg == "--stats") {
+            out.stats = true;
         } else if (arg == "--assets") {
             if (!value(out.assets)) return false;
         } else if (arg == "--store") {
@@ -119,7 +121,7 @@ std::string Options::usage(const std::string& program, const std::set<std::strin
     std::string u = "usage: " + program +
                     " [--assets DIR] [--store FILE] [--seed N]\n"
                     "       [--headless [--render]] [--script FILE] [--log FILE|-] [--frames N]\n"
-                    "       [--screenshot T:PATH]... [--record FILE] [--monkey N [--monkey-script FILE]]";
+                    "       [--screenshot T:PATH]... [--record FILE] [--monkey N [--monkey-script FILE]] [--stats]";
     for (auto& o : extraOptions) u += " [--" + o + " VALUE]";
     for (auto& f : extraFlags) u += " [--" + f + "]";
     return u + "\n";

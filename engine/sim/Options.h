@@ -16,6 +16,7 @@ struct Options {
     std::optional<uint32_t> seed;      // --seed N
     bool headless = false;             // --headless
     bool render = false;               // --render (with --headless: draw off-screen)
+    bool stats = false;                // --stats: the frames' draw figures after the summary
     std::string script;                // --script FILE
     std::string log;                   // --log FILE|-
     std::string record;                // --record FILE: the run's input, written as a script

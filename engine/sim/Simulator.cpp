@@ -18,6 +18,7 @@
 #include "director/Director.h"
 #include "media/FileLookup.h"
 #include "media/Texture.h"
+#include "render/FrameStats.h"
 #include "scene/Scene.h"
 #include "sim/InputRecorder.h"
 #include "sim/Monkey.h"
@@ -356,6 +357,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
 
     std::ostream& summary = logStream == &out ? err : out;
     summary << summaryLine(sim.frames()) << "\n";
+    if (options.stats) summary << FrameStats::instance().line() << "\n";
     if (sink >= 0) Events::instance().removeSink(sink);
     return status;
 }

@@ -208,8 +208,8 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
     for (auto& page : atlas->pages_) {
         if (loadPages) page.texture = TextureCache::instance().addImage(folder + page.name);
         if ((page.width <= 0 || page.height <= 0) && page.texture) {
-            page.width = page.texture->width();
-            page.height = page.texture->height();
+            page.width = page.texture->sourceWidth();
+            page.height = page.texture->sourceHeight();
         }
     }
     atlas->placeRegions();

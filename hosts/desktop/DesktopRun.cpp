@@ -16,6 +16,7 @@
 #include "media/AudioEngine.h"
 #include "media/AudioSdlMixer.h"
 #include "media/FileLookup.h"
+#include "render/FrameStats.h"
 #include "sim/InputRecorder.h"
 #include "sim/Script.h"
 #include "sim/Simulator.h"
@@ -163,8 +164,9 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
     }
     recorder.finish();
     // Scripted runs end with the headless run's summary line, for whatever reads it.
-    if ((script || limit >= 0) && !closed)
-        (options.log == "-" ? std::cerr : std::cout) << vellum::summaryLine(sim.frames()) << "\n";
+    std::ostream& summary = options.log == "-" ? std::cerr : std::cout;
+    if ((script || limit >= 0) && !closed) summary << vellum::summaryLine(sim.frames()) << "\n";
+    if (options.stats) summary << vellum::FrameStats::instance().line() << "\n";
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "desktop/PngWriter.h"
 #include "director/Director.h"
+#include "render/FrameStats.h"
 #include "scene/Scene.h"
 
 namespace desktop {
@@ -40,6 +41,7 @@ void DesktopWindow::drawFrame() { renderer_.drawScene(vellum::Director::getInsta
 void DesktopWindow::present() {
     SDL_RenderPresent(video_->renderer());
     fence_.afterPresent();
+    vellum::FrameStats::instance().frameDrawn(renderer_.drawList());
 }
 
 bool DesktopWindow::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -138,6 +138,7 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
     float boundW = 1, boundH = 1;
     bool haveBlend = false;
     BlendMode blend = BlendMode::Alpha;
+    bool blending = true;  // enabled above
     for (const auto& b : list.batches()) {
         SDL_Texture* texture = b.texture ? uploads.get(*b.texture) : nullptr;
         if (texture != bound) {
@@ -152,6 +153,14 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
                 boundW = w;
                 boundH = h;
             }
+        }
+        // Opaque runs cover what is under them: the rasteriser need not read it.
+        if (b.opaque == blending) {
+            blending = !b.opaque;
+            if (blending)
+                gl.glEnable(GL_BLEND);
+            else
+                gl.glDisable(GL_BLEND);
         }
         if (!haveBlend || b.blend != blend) {
             const BlendFactors f = factorsOf(b.blend);

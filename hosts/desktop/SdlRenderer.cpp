@@ -30,7 +30,10 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), uploads_(renderer) { batch_.attach(renderer); }
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), uploads_(renderer) {
+    batch_.attach(renderer);
+    list_.setCollectArea(true);  // for --stats; a few multiplications a quad
+}
 
 void SdlRenderer::drawScene(vellum::Node* scene) {
     record(scene);
@@ -39,6 +42,7 @@ void SdlRenderer::drawScene(vellum::Node* scene) {
 
 void SdlRenderer::record(vellum::Node* scene) {
     list_.clear();
+    list_.setViewport(vellum::Director::getInstance()->getWinSize());
     if (scene) scene->visit(list_, vellum::AffineTransform::identity());
 }
 
@@ -47,8 +51,8 @@ void SdlRenderer::submitRecorded() {
     uploads_.endFrame();
 }
 
-void SdlRenderer::applyBlend(SDL_Texture* texture, BlendMode blend) {
-    SDL_BlendMode mode = sdlBlend(blend);
+void SdlRenderer::applyBlend(SDL_Texture* texture, BlendMode blend, bool opaque) {
+    SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : sdlBlend(blend);
     int rc = texture ? SDL_SetTextureBlendMode(texture, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (rc == 0) return;
     // The software renderer knows only the standard modes.
@@ -82,7 +86,7 @@ void SdlRenderer::submit(const vellum::DrawList& list, vellum::Size design) {
 
     for (const auto& b : list.batches()) {
         SDL_Texture* texture = b.texture ? uploads_.get(*b.texture) : nullptr;
-        applyBlend(texture, b.blend);
+        applyBlend(texture, b.blend, b.opaque);
         const Vertex* first = &vertices[b.firstVertex];
         if (SDL_RenderGeometryRaw(renderer_, texture, &xy_[2 * b.firstVertex], 2 * sizeof(float),
                                   reinterpret_cast<const SDL_Color*>(&first->color), sizeof(Vertex), &first->u,

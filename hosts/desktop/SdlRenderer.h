@@ -37,7 +37,8 @@ public:
     bool drawsDirectly() const { return batch_.attached(); }
 
 private:
-    void applyBlend(SDL_Texture* texture, vellum::BlendMode blend);
+    // An opaque batch (see DrawList::Batch) is drawn with blending off.
+    void applyBlend(SDL_Texture* texture, vellum::BlendMode blend, bool opaque);
 
     SDL_Renderer* renderer_;
     TextureUploads uploads_;

@@ -128,3 +128,83 @@ TEST_F(DrawListTest, GeometryThatCannotMakeATriangleIsDropped) {
 }
 
 }  // namespace
+
+TEST_F(DrawListTest, QuadsThatCannotBeSeenNeverReachTheList) {
+    Texture* a = picture("a.png");
+    struct Case {
+        const char* name;
+        BlendMode blend;
+        uint8_t alpha;
+        float x;  // the 10 x 10 quad's left edge; the viewport is 100 x 100
+        bool kept;
+    };
+    const Case cases[] = {
+        {"seen", BlendMode::Alpha, 255, 50, true},
+        {"at opacity 0", BlendMode::Alpha, 0, 50, false},
+        {"added at opacity 0", BlendMode::Additive, 0, 50, false},
+        {"premultiplied colour at alpha 0 still adds", BlendMode::Premultiplied, 0, 50, true},
+        {"partly off the right edge", BlendMode::Alpha, 255, 95, true},
+        {"wholly off the right edge", BlendMode::Alpha, 255, 100, false},
+        {"wholly off the left edge", BlendMode::Alpha, 255, -10, false},
+    };
+    for (const auto& c : cases) {
+        DrawList list;
+        list.setViewport({100, 100});
+        quad(list, a, c.blend, c.x, {255, 255, 255, c.alpha});
+        EXPECT_EQ(list.stats().quads, c.kept ? 1u : 0u) << c.name;
+        EXPECT_EQ(list.stats().culledQuads, c.kept ? 0u : 1u) << c.name;
+        EXPECT_EQ(list.empty(), !c.kept) << c.name;
+        EXPECT_EQ(list.vertices().size(), c.kept ? 4u : 0u) << c.name;
+    }
+    // Without a viewport nothing is off-screen.
+    DrawList list;
+    quad(list, a, BlendMode::Alpha, -500, {255, 255, 255, 255});
+    EXPECT_EQ(list.stats().quads, 1u);
+}
+
+TEST_F(DrawListTest, OpaquePicturesAtFullOpacityGoInUnblendedRuns) {
+    Texture* opaque = picture("opaque.png");
+    opaque->markOpaque();
+    Texture* clear = picture("see-through.png");
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        BlendMode blend;
+        uint8_t alpha;
+        bool unblended;
+    };
+    const Case cases[] = {
+        {"opaque picture, full opacity", opaque, BlendMode::Alpha, 255, true},
+        {"opaque picture, faded", opaque, BlendMode::Alpha, 254, false},
+        {"opaque picture, added", opaque, BlendMode::Additive, 255, false},
+        {"opaque picture, premultiplied", opaque, BlendMode::Premultiplied, 255, false},
+        {"picture with transparency", clear, BlendMode::Alpha, 255, false},
+        {"solid colour, full opacity", nullptr, BlendMode::Alpha, 255, true},
+    };
+    for (const auto& c : cases) {
+        DrawList list;
+        quad(list, c.texture, c.blend, 0, {255, 255, 255, c.alpha});
+        ASSERT_EQ(list.drawCalls(), 1u) << c.name;
+        EXPECT_EQ(list.batches()[0].opaque, c.unblended) << c.name;
+        EXPECT_EQ(list.stats().unblendedQuads, c.unblended ? 1u : 0u) << c.name;
+    }
+    // A fade in the middle of a run of one opaque picture splits it: the faded quad is blended.
+    DrawList list;
+    for (uint8_t alpha : {255, 128, 255}) quad(list, opaque, BlendMode::Alpha, 0, {255, 255, 255, alpha});
+    ASSERT_EQ(list.drawCalls(), 3u);
+    EXPECT_TRUE(list.batches()[0].opaque && !list.batches()[1].opaque && list.batches()[2].opaque);
+}
+
+TEST_F(DrawListTest, OverdrawCountsScreensOfPixelsOnScreen) {
+    DrawList list;
+    list.setViewport({100, 50});
+    list.setCollectArea(true);
+    // The whole screen, then a quarter of it of which half lies off the left edge.
+    list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::identity(), Rect(0, 0, 100, 50), Rect(0, 0, 1, 1),
+                  {255, 255, 255, 255});
+    list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::translation(-25, 0), Rect(0, 0, 50, 25),
+                  Rect(0, 0, 1, 1), {255, 255, 255, 128});
+    EXPECT_DOUBLE_EQ(list.overdraw(), 1.125);
+    list.clear();
+    EXPECT_EQ(list.overdraw(), 0);
+}
