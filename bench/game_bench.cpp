@@ -1,7 +1,8 @@
 // The game's scenes: BM_SceneBuild/<name> builds one from a warm texture cache (the scene, its
 // layer, every node and action), BM_SceneFrame/<name> is one steady frame (logic and draw list),
 // BM_DrawList/<name> the drawing side of that frame alone, BM_SceneSwitch/<name> the frame it comes
-// in with a cold texture cache.
+// in with a cold texture cache, BM_GameFrame/<name>/{savings,plain} a steady frame drawn off-screen
+// with the draw savings on and off (base/DrawSavings.h).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,9 @@
 #include <thread>
 
 #include "DrawListBench.h"
+#include "FrameCounters.h"
+#include "base/DrawSavings.h"
+#include "desktop/DesktopWindow.h"
 #include "GameEngine.h"
 #include "app/GameApp.h"
 #include "app/Globals.h"
@@ -23,6 +27,7 @@
 #include "media/SettingsStore.h"
 #include "base/Random.h"
 #include "media/Texture.h"
+#include "particles/ParticleLoader.h"
 #include "phases/phase1/phase1_buildView.h"
 #include "phases/phase2/DecorationTables.h"
 #include "phases/phase2/P2_Room_Decoration.h"
@@ -282,6 +287,73 @@ void BM_SceneFrame(benchmark::State& state, const GameScene& s) {
     d->reset();
 }
 
+// Every decoded picture gone, the particle definitions holding theirs too: the next are decoded
+// with the savings as they are set now.
+void forgetPictures() {
+    ParticleLoader::instance().clear();
+    TextureCache::instance().clear();
+}
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A steady frame of a scene drawn off-screen at 1024 x 768, the pictures decoded afresh with the
+// savings as asked. process_cpu_ms counts every thread (the software rasteriser's too): the
+// frame's whole cost to the machine.
+void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
+    desktop::VideoOptions options;
+    options.surface = desktop::Surface::Offscreen;
+    std::string error;
+    auto surface = desktop::DesktopWindow::open(nullptr, options, error);
+    if (!surface) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const bool before = drawSavings::enabled();
+    drawSavings::setEnabled(savings);
+    freshEngine();
+    forgetPictures();
+    runToSteadyState(s);
+    auto* d = Director::getInstance();
+    SDL_Rect corner{0, 0, 1, 1};
+    uint32_t pixel = 0;
+    auto frame = [&](int n) {
+        if (s.eachFrame) s.eachFrame(n);
+        d->mainLoop(1.0f / 60);
+        surface->drawFrame();
+        // Reading a pixel waits for the rasteriser, so the time is the whole frame's.
+        SDL_RenderReadPixels(surface->video().renderer(), &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        surface->present();
+    };
+    int n = 0;
+    for (int i = 0; i < 3; ++i) frame(n++);  // the pictures uploaded
+    vellum_bench::FrameCounters counters;
+    double quads = 0, calls = 0, overdraw = 0;
+    const double cpuStart = processCpuSeconds();
+    for (auto _ : state) {
+        frame(n++);
+        const DrawList& list = surface->renderer().drawList();
+        quads += static_cast<double>(list.stats().quads);
+        calls += static_cast<double>(list.drawCalls());
+        overdraw += list.overdraw();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    counters.report(state);
+    if (frames > 0) {
+        state.counters["process_cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / frames;
+        state.counters["quads"] = quads / frames;
+        state.counters["draw_calls"] = calls / frames;
+        state.counters["overdraw"] = overdraw / frames;
+    }
+    state.counters["textures_mb"] = static_cast<double>(TextureCache::instance().memoryUsage()) / (1024.0 * 1024.0);
+    d->reset();
+    forgetPictures();
+    drawSavings::setEnabled(before);
+}
+
 void BM_DrawListScene(benchmark::State& state, const GameScene& s) {
     freshEngine();
     runToSteadyState(s);
@@ -303,6 +375,15 @@ const bool registered = [] {
                           ->Unit(benchmark::kMicrosecond);
         if (s.steadyFrames) frame->Iterations(s.steadyFrames);
     }
+    for (const auto& s : kScenes)
+        for (bool savings : {true, false}) {
+            auto* b = benchmark::RegisterBenchmark(
+                (std::string("BM_GameFrame/") + s.name + (savings ? "/savings" : "/plain")).c_str(),
+                [&s, savings](benchmark::State& state) { BM_GameFrame(state, s, savings); });
+            b->Unit(benchmark::kMillisecond)->UseRealTime();
+            // A scene that moves on by itself is measured within its steady stretch.
+            b->Iterations(s.steadyFrames ? std::min(s.steadyFrames, 300) : 300);
+        }
     for (const char* name : {"main", "level"})
         for (const auto& s : kScenes)
             if (std::string(s.name) == name)

@@ -35,6 +35,11 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_->setMusicVolume(musicVolume_);
 }
 
+void AudioEngine::takeOverBackend(std::unique_ptr<AudioBackend> backend) {
+    if (backend && recording_) recording_->handOverTo(*backend);
+    setBackend(std::move(backend));
+}
+
 void AudioEngine::reset() {
     musicVolume_ = effectsVolume_ = 1;
     setBackend(nullptr);

@@ -23,6 +23,9 @@ public:
 
     // Null puts the recording backend back. The current volumes carry over.
     void setBackend(std::unique_ptr<AudioBackend> backend);
+    // The same while the game plays on: what the recording backend knew to be sounding (the
+    // music, the effects still on) starts on the new one. For a device opened late.
+    void takeOverBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
     // The current backend when it is the recording one, else null.
     RecordingAudioBackend* recording() const { return recording_; }

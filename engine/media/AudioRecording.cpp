@@ -21,7 +21,7 @@ void RecordingAudioBackend::advance(double dt) {
     for (auto it = effects_.begin(); it != effects_.end();) {
         Effect& e = it->second;
         if (!e.paused) e.played += dt;
-        if (!e.loop && e.played >= e.duration)
+        if (!e.request.loop && e.played >= e.duration)
             it = effects_.erase(it);
         else
             ++it;
@@ -64,7 +64,7 @@ void RecordingAudioBackend::playEffect(unsigned id, const EffectRequest& request
     auto duration = durations_.durationOf(request.file);
     // A missing or empty sound never starts; its id stops like any other.
     if (!duration || (*duration <= 0 && !request.loop)) return;
-    effects_[id] = Effect{request.file, request.loop, false, request.gain * effectsVolume, *duration, 0};
+    effects_[id] = Effect{request, effectsVolume, false, *duration, 0};
 }
 
 void RecordingAudioBackend::stopEffect(unsigned id) {
@@ -101,7 +101,21 @@ bool RecordingAudioBackend::isEffectPaused(unsigned id) {
 float RecordingAudioBackend::effectLoudness(unsigned id) {
     catchUp();
     auto it = effects_.find(id);
-    return it == effects_.end() ? 0.0f : it->second.loudness;
+    return it == effects_.end() ? 0.0f : it->second.request.gain * it->second.effectsVolume;
+}
+
+void RecordingAudioBackend::handOverTo(AudioBackend& next) {
+    catchUp();
+    next.setMusicVolume(musicVolume_);
+    if (music_.playing) {
+        next.playMusic(music_.file, music_.loop);
+        if (music_.paused) next.pauseMusic();
+    }
+    bool allPaused = !effects_.empty();
+    for (auto& [id, e] : effects_) allPaused = allPaused && e.paused;
+    for (auto& [id, e] : effects_)
+        if (!e.paused || allPaused) next.playEffect(id, e.request, e.effectsVolume);
+    if (allPaused) next.pauseAllEffects();
 }
 
 std::vector<unsigned> RecordingAudioBackend::playingEffects() {

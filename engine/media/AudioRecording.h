@@ -38,6 +38,10 @@ public:
 
     // Moves this backend's time on by dt seconds, besides the clock.
     void advance(double dt);
+    // Starts on `next` what would be sounding now: the music (paused if it is) and the effects
+    // still on, with their ids and the volumes they started with. Effects paused one by one
+    // while others play are left out (a device pauses all or none); all paused, all go over paused.
+    void handOverTo(AudioBackend& next);
 
     // What a real device would be doing; for tests.
     const std::string& musicFile() const { return music_.file; }
@@ -50,10 +54,9 @@ public:
 
 private:
     struct Effect {
-        std::string file;
-        bool loop = false;
+        EffectRequest request;
+        float effectsVolume = 1;
         bool paused = false;
-        float loudness = 1;
         double duration = 0;
         double played = 0;
     };

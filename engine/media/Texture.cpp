@@ -170,14 +170,16 @@ Texture* TextureCache::addImage(const std::string& file) {
         FileLookup::instance().reportMissing(file, failed->second);
         preloadFailed_.erase(failed);
     } else if (auto bytes = FileLookup::instance().readBytes(file)) {
-        decode(*bytes, d);
+        decode(*bytes, d, trims(file));
         if (!d.ok) FileLookup::instance().reportMissing(file, "cannot decode: " + d.why);
     }
     adopt(std::move(d));
     return getIfLoaded(file);
 }
 
-void TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& d) {
+bool TextureCache::trims(const std::string& file) const { return drawSavings::enabled() && !keptWhole_.count(file); }
+
+void TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& d, bool trim) {
     d.ok = decodeImage(bytes, d.w, d.h, d.rgba, d.why);
     if (!d.ok) return;
     d.sourceW = d.w;
@@ -187,7 +189,7 @@ void TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& d) {
     // nothing, and the driver would hold it.
     AlphaBox box = findAlphaBox(d.rgba, d.w, d.h);
     d.opaque = box.opaque;
-    if (box.width == d.w && box.height == d.h) return;
+    if (!trim || (box.width == d.w && box.height == d.h)) return;
     d.rgba = cropToBox(d.rgba, d.w, box);
     d.w = box.width;
     d.h = box.height;
@@ -260,7 +262,8 @@ void TextureCache::preload(const std::string& file) {
     if (textures_.count(file) || preloadFailed_.count(file) || worker.has(workKey(file))) return;
     // The path is found here, on the main thread; the worker only reads and decodes.
     std::optional<std::string> path = FileLookup::instance().fullPath(file);
-    worker.post(workKey(file), [this, file, path]() -> DecodeWorker::HandOver {
+    const bool trim = trims(file);
+    worker.post(workKey(file), [this, file, path, trim]() -> DecodeWorker::HandOver {
         auto d = std::make_shared<Decoded>();
         d->file = file;
         if (!path) {
@@ -271,7 +274,7 @@ void TextureCache::preload(const std::string& file) {
             size_t n;
             while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
             std::fclose(f);
-            decode(bytes, *d);
+            decode(bytes, *d, trim);
             if (!d->ok) d->why = "cannot decode: " + d->why;
         } else {
             d->why = "unreadable";

@@ -81,6 +81,11 @@ public:
     void releaseAfterSceneSwitch();
     void clear();
 
+    // Pictures are kept as their alpha box (see AlphaBox) unless named here: pictures whose users
+    // draw them whole with coordinates of their own (an atlas page, a particle's picture) would
+    // gain nothing, and only have their coordinates moved. Applies to decodes started after it.
+    void keepWhole(const std::string& file) { keptWhole_.insert(file); }
+
     // Starts decoding a picture on the decode worker, for a scene on its way; addImage takes the
     // result (waiting only if the worker is still on that file). A file that turns out missing or
     // undecodable is reported when addImage first asks for it, as without the preload.
@@ -108,7 +113,8 @@ private:
         int sourceW = 0, sourceH = 0, trimX = 0, trimY = 0;
         bool opaque = false;
     };
-    static void decode(const std::vector<uint8_t>& bytes, Decoded& d);
+    static void decode(const std::vector<uint8_t>& bytes, Decoded& d, bool trim);
+    bool trims(const std::string& file) const;
     struct Job {
         std::vector<std::string> files;
         std::function<void()> done;
@@ -121,6 +127,7 @@ private:
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_set<std::string> preloadedSinceSwitch_;
+    std::unordered_set<std::string> keptWhole_;
     std::unordered_map<std::string, std::string> preloadFailed_;  // file -> why, not reported yet
     std::vector<Job> jobs_;
 };

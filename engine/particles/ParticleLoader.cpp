@@ -25,7 +25,10 @@ std::optional<std::string> findBeside(const std::string& picture, const std::str
 
 RefPtr<Texture> resolveTexture(const ParticleDefinition& def, const std::string& name) {
     if (!def.textureFile.empty()) {
-        if (auto found = findBeside(def.textureFile, name)) return TextureCache::instance().addImage(*found);
+        if (auto found = findBeside(def.textureFile, name)) {
+            TextureCache::instance().keepWhole(*found);  // particles are drawn whole
+            return TextureCache::instance().addImage(*found);
+        }
     }
     if (!def.textureData.empty()) {
         std::string why;

@@ -206,7 +206,10 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
 
     std::string folder = folderOf(file);
     for (auto& page : atlas->pages_) {
-        if (loadPages) page.texture = TextureCache::instance().addImage(folder + page.name);
+        if (loadPages) {
+            TextureCache::instance().keepWhole(folder + page.name);  // the regions' coordinates are the page's
+            page.texture = TextureCache::instance().addImage(folder + page.name);
+        }
         if ((page.width <= 0 || page.height <= 0) && page.texture) {
             page.width = page.texture->sourceWidth();
             page.height = page.texture->sourceHeight();

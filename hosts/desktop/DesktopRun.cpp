@@ -1,5 +1,6 @@
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -57,11 +58,26 @@ private:
     int handle_ = -1;
 };
 
-// The device opened for the run, and the silent backend put back after it.
+// The device opened for the run, and the silent backend put back after it. Opening takes about
+// 100 ms when no sound device answers, so it runs on a thread of its own (the video subsystem is
+// up by then, so SDL's start-up is not entered twice at once) and the first frame does not wait
+// for it; until it is open the silent backend keeps track of what would be sounding, and the
+// device takes that over.
 class SoundDevice {
 public:
-    SoundDevice() { vellum::AudioEngine::instance().setBackend(vellum::SdlMixerAudioBackend::open()); }
-    ~SoundDevice() { vellum::AudioEngine::instance().setBackend(nullptr); }
+    SoundDevice() : opening_(std::async(std::launch::async, [] { return vellum::SdlMixerAudioBackend::open(); })) {}
+    // Called every frame: the device goes in once it is open.
+    void poll() {
+        if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            vellum::AudioEngine::instance().takeOverBackend(opening_.get());
+    }
+    ~SoundDevice() {
+        if (opening_.valid()) opening_.wait();  // a device still opening closes when its backend goes
+        vellum::AudioEngine::instance().setBackend(nullptr);
+    }
+
+private:
+    std::future<std::unique_ptr<vellum::AudioBackend>> opening_;
 };
 
 std::optional<vellum::Script> loadScript(const std::string& path, std::string& error) {
@@ -124,6 +140,7 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
     }
     FramePacer pacer(vellum::Simulator::kFrame);
     sim.setFrameHook([&] {
+        sound.poll();
         if (frameInput) frameInput(sim.frames());
         window->pumpEvents();
         if (window->quitRequested()) throw WindowClosed{};

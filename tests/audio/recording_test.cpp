@@ -149,3 +149,35 @@ TEST_F(RecordingAudio, MissingOrUndecodableSoundIsReportedOnceAndItsIdStopsHarml
 }
 
 }  // namespace
+
+namespace {
+TEST_F(RecordingAudio, ADeviceOpenedLateTakesOverWhatIsSounding) {
+    audio().setBackgroundMusicVolume(0.4f);
+    audio().playBackgroundMusic("music.wav", true);
+    unsigned loop = audio().playEffect("knock.wav", true, 1.0f, 0.0f, 0.5f);
+    unsigned done = audio().playEffect("knock.wav");
+    seconds(0.6);  // the short knock is over
+    audio().setEffectsVolume(0.2f);
+
+    auto next = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* device = next.get();
+    audio().takeOverBackend(std::move(next));
+    EXPECT_EQ(audio().recording(), device);
+    EXPECT_EQ(device->musicFile(), "music.wav");
+    EXPECT_TRUE(device->isMusicPlaying());
+    EXPECT_FLOAT_EQ(device->musicVolume(), 0.4f);
+    // The looping effect goes on with its id and the volume it started with.
+    EXPECT_EQ(device->playingEffects(), std::vector<unsigned>{loop});
+    EXPECT_FLOAT_EQ(device->effectLoudness(loop), 0.5f);
+    EXPECT_FALSE(device->isEffectPlaying(done));
+
+    // Paused, they go over paused.
+    audio().pauseBackgroundMusic();
+    audio().pauseAllEffects();
+    auto after = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* third = after.get();
+    audio().takeOverBackend(std::move(after));
+    EXPECT_TRUE(third->isMusicPaused());
+    EXPECT_TRUE(third->isEffectPaused(loop));
+}
+}  // namespace
