@@ -13,6 +13,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/MainScreen.h"
 #include "screens/PhaseScenes.h"
+#include "screens/SplashScreen.h"
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/ScenePreload.h"
 
@@ -20,13 +21,14 @@ using namespace vellum;
 
 namespace {
 
-// Every scene a button reads ahead, by the class of its layer.
+// Every scene, by the class of its layer (the splash screen is never read ahead, but may be).
 struct NextScene {
     std::string name;
     std::function<Scene*()> make;
 };
 std::vector<NextScene> scenesReadAhead() {
-    std::vector<NextScene> out = {{"MainScreen", &MainScreen::scene},
+    std::vector<NextScene> out = {{"SplashScreen", &SplashScreen::scene},
+                                  {"MainScreen", &MainScreen::scene},
                                   {"LoadingScene", &LoadingScene::createScene},
                                   {"Level_Screen1", &Level_Screen1::scene}};
     for (int level = 1; level <= 5; ++level) out.push_back({phaseSceneName(level), phaseScene(level)});
