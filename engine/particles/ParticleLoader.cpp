@@ -94,8 +94,12 @@ void ParticleLoader::preload(const std::string& file) {
         if (!def) return {};  // the build reads it again and reports it
         return [this, file, def, problems] {
             if (cache_.count(file)) return;
-            // A named picture that cannot be found is reported when the build asks for it.
-            if (!def->textureFile.empty() && !findBeside(def->textureFile, file)) return;
+            // Only with its picture read ahead too: one missing or undecodable is reported when the
+            // build asks for it, as without a read-ahead.
+            if (!def->textureFile.empty()) {
+                auto picture = findBeside(def->textureFile, file);
+                if (!picture || !TextureCache::instance().getPreloaded(*picture)) return;
+            }
             logProblems(*problems, file);
             def->texture = resolveTexture(*def, file);
             cache_.emplace(file, def);

@@ -45,24 +45,32 @@ class PreloadTest : public GameTest {
 protected:
     void frame() { Director::getInstance()->mainLoop(1.0f / 60); }
 
-    // Builds the scene for real from cold caches (the scene before it gone, no picture, skeleton,
-    // particle definition or sound duration known) and brings it in; the files it read meanwhile.
-    std::set<std::string> coldBuild(const std::function<Scene*()>& make, const std::function<void()>& before = {}) {
-        auto* d = Director::getInstance();
-        d->replaceScene(Scene::create());
+    // No picture, skeleton, particle definition or sound duration known, and the last scene gone.
+    void coldCaches() {
+        Director::getInstance()->replaceScene(Scene::create());
         frame();
         frame();
         TextureCache::instance().clear();  // after the worker is done with any read-ahead
         SkeletonAnimation::releasePreloaded();
         ParticleLoader::instance().clear();
         AudioEngine::instance().reset();
-        if (before) before();
+    }
+    // The files read while `step` runs.
+    std::set<std::string> readDuring(const std::function<void()>& step) {
         std::set<std::string> read;
         FileLookup::instance().setReadListener([&](const std::string& name) { read.insert(name); });
-        d->replaceScene(make());
-        frame();
+        step();
         FileLookup::instance().setReadListener(nullptr);
         return read;
+    }
+    // Builds the scene for real from cold caches and brings it in; the files it read meanwhile.
+    std::set<std::string> coldBuild(const std::function<Scene*()>& make, const std::function<void()>& before) {
+        coldCaches();
+        before();
+        return readDuring([&] {
+            Director::getInstance()->replaceScene(make());
+            frame();
+        });
     }
 };
 
@@ -129,24 +137,20 @@ TEST_F(PreloadTest, TheListsNameEachFileOnceAndOnlyFilesOfThePack) {
     }
 }
 
-// Once the worker is done with a scene's list, its real build decodes no picture itself.
-TEST_F(PreloadTest, TheRealBuildFindsEveryPictureOfItsListDecoded) {
-    launch();
-    ASSERT_TRUE(runUntilScene("MainScreen"));
-    seconds(2.5);
-    auto& cache = TextureCache::instance();
+// Once the worker is done with a scene's list, its real build reads no file itself: every picture,
+// skeleton, particle definition and sound it loads was read ahead, and the read-ahead said nothing.
+TEST_F(PreloadTest, AfterTheReadAheadTheRealBuildReadsNoFile) {
+    runBareScene();
     for (const auto& scene : scenesReadAhead()) {
         SCOPED_TRACE(scene.name);
-        cache.clear();
+        coldCaches();
         size_t eventsBefore = events->all().size();
         preloadNextScene(scene.name);
+        TextureCache::instance().waitForPreload();
         EXPECT_EQ(events->all().size(), eventsBefore);
-        cache.waitForPreload();
-        size_t decoded = cache.count();
-        EXPECT_GT(decoded, 0u);
-        scene.make();
-        EXPECT_EQ(cache.count(), decoded) << "the build decoded a picture the read-ahead missed";
-        frames(1);
+        EXPECT_GT(TextureCache::instance().count(), 0u);
+        for (const auto& file : readDuring([&] { scene.make(); }))
+            ADD_FAILURE() << scene.name << "'s build read \"" << file << "\" itself";
     }
     EXPECT_EQ(events->count("missing_asset"), 0u);
 }
