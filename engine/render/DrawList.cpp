@@ -27,13 +27,18 @@ struct StoredUV {
     Rect operator()(const Rect& uv) const {
         return Rect(uv.origin.x * su + ou, uv.origin.y * sv + ov, uv.size.width * su, uv.size.height * sv);
     }
-    void apply(Vertex* v, size_t n) const {
-        for (size_t i = 0; i < n; ++i) {
-            v[i].u = v[i].u * su + ou;
-            v[i].v = v[i].v * sv + ov;
-        }
-    }
 };
+
+// The same for a mesh's vertices, in double precision: a skeleton's coordinates are the atlas
+// page's, and each is moved once, rounded once.
+void mapToStored(const Texture& t, Vertex* v, size_t n) {
+    const double sw = t.sourceWidth(), sh = t.sourceHeight(), w = t.width(), h = t.height();
+    const double tx = t.trimX(), ty = t.trimY();
+    for (size_t i = 0; i < n; ++i) {
+        v[i].u = static_cast<float>((v[i].u * sw - tx) / w);
+        v[i].v = static_cast<float>((v[i].v * sh - ty) / h);
+    }
+}
 
 // Blending with the normal and additive modes weighs the source by its alpha: at 0 it adds
 // nothing. Premultiplied colours add theirs whatever the alpha.
@@ -59,7 +64,7 @@ void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vert
     auto base = static_cast<int32_t>(b.vertexCount);
     Vertex* at = vertices_.grow(vertexCount);
     std::copy(vertices, vertices + vertexCount, at);
-    if (texture && texture->isTrimmed()) StoredUV(*texture).apply(at, vertexCount);
+    if (texture && texture->isTrimmed()) mapToStored(*texture, at, vertexCount);
     int32_t* out = indices_.grow(indexCount);
     for (size_t i = 0; i < indexCount; ++i) out[i] = base + indices[i];
     b.vertexCount += vertexCount;
