@@ -18,7 +18,6 @@
 #include "sim/Options.h"
 #include "sim/Simulator.h"
 #include "toolkit/Captions.h"
-#include "toolkit/ScenePreload.h"
 
 namespace {
 const std::set<std::string> kGameOptions = {"privacy-url", "check-assets"};
@@ -58,9 +57,6 @@ int main(int argc, char** argv) {
     desktop::setLetterShortcut('c', [] { host::setCaptions(!Captions::instance().enabled()); });
 
     GameApp& app = applicationMain();
-    // Opening a window or an off-screen surface takes tens of milliseconds (the GL driver's
-    // start-up): the first scene's pictures are decoded on the worker meanwhile.
-    if (!options.headless || options.render) preloadNextScene("SplashScreen");
     if (!options.headless) return desktop::runDesktop(app, options);
     vellum::HeadlessHooks hooks;
     if (options.render) hooks = desktop::offscreenRenderHooks();
