@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
