@@ -14,6 +14,7 @@ inline void freshGameEngine() {
     d->reset();
     d->getView()->setDesignResolutionSize(1024, 768, vellum::ResolutionPolicy::ExactFit);
     vellum::FileLookup::instance().setSearchPaths({std::string(BUILD_DIR) + "/assets"});
+    vellum::FileLookup::instance().setLanguageFolder("");
     vellum::SettingsStore::instance().setPath(std::string(BUILD_DIR) + "/bench-settings.xml");
     vellum::AudioEngine::instance().reset();
     isIphone5 = true;

@@ -26,6 +26,7 @@ protected:
         storePath = ::testing::TempDir() + "plumwick_game_test_" + std::to_string(getpid()) + ".xml";
         std::remove(storePath.c_str());
         vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
+        vellum::FileLookup::instance().setLanguageFolder("");
         vellum::SettingsStore::instance().setPath(storePath);
         vellum::AudioEngine::instance().reset();
         vellum::random::seed(1);
