@@ -167,17 +167,30 @@ _TTF_Font* FontLibrary::open(const std::string& name, float size, bool bold) {
     return font;
 }
 
-_TTF_Font* FontLibrary::openFor(const std::string& text, const std::string& name, float size, bool bold) {
+FontLibrary::Choice FontLibrary::choose(const std::string& text, const std::string& name, float size, bool bold) {
     TTF_Font* font = open(name, size, bold);
-    if (!font || covers(font, text)) return font;
+    if (!font || covers(font, text)) return {name, bold, font != nullptr};
+    // A face that is bold by name ("Arial Rounded MT Bold") falls back to a bold face.
+    const InstalledFont* asked = installedFont(name);
+    bool heavy = bold || (asked && std::strcmp(asked->regular, asked->bold) == 0);
     for (const char* fallback : kFallbackFonts) {
         const InstalledFont* f = installedFont(fallback);
         if (fallback == name || !isFile(installedPath(*f, false))) continue;
-        if (TTF_Font* other = open(fallback, size, bold); other && covers(other, text)) return other;
+        if (TTF_Font* other = open(fallback, size, heavy); other && covers(other, text)) return {fallback, heavy, true};
     }
     if (log::once("letters " + name))
         log::warn("font \"%s\" and the installed fallbacks lack letters of \"%s\"", name.c_str(), text.c_str());
-    return font;
+    return {name, bold, false};
+}
+
+_TTF_Font* FontLibrary::openFor(const std::string& text, const std::string& name, float size, bool bold) {
+    Choice c = choose(text, name, size, bold);
+    return open(c.name, size, c.bold);
+}
+
+FontLibrary::TextFace FontLibrary::faceFor(const std::string& text, const std::string& name, float size, bool bold) {
+    Choice c = choose(text, name, size, bold);
+    return {resolve(c.name, c.bold).file, c.allLetters};
 }
 
 Size FontLibrary::measure(const std::string& text, const std::string& name, float size, bool bold) {

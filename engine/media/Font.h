@@ -28,6 +28,13 @@ public:
     };
     Face resolve(const std::string& name, bool bold);
 
+    // The font file a text is drawn in, and whether that font has every letter of it.
+    struct TextFace {
+        std::string file;
+        bool allLetters = false;
+    };
+    TextFace faceFor(const std::string& text, const std::string& name, float size, bool bold);
+
     // Widest line by all lines ('\n' separates them), in points. Zero when no font can be opened.
     Size measure(const std::string& text, const std::string& name, float size, bool bold);
     // The text in white with its coverage in alpha, each line aligned within the widest; the
@@ -39,6 +46,12 @@ private:
     FontLibrary() = default;
     _TTF_Font* open(const std::string& name, float size, bool bold);
     // The font of that name, or the first fallback that has every letter of `text`.
+    struct Choice {
+        std::string name;
+        bool bold = false;
+        bool allLetters = false;
+    };
+    Choice choose(const std::string& text, const std::string& name, float size, bool bold);
     _TTF_Font* openFor(const std::string& text, const std::string& name, float size, bool bold);
 
     bool ttfReady_ = false;

@@ -17,6 +17,7 @@
 #include "media/SettingsStore.h"
 #include "scene/Scene.h"
 #include "sim/Simulator.h"
+#include "toolkit/VoiceLanguage.h"
 
 // The whole game in-process on the simulator, with the built asset pack and a fresh store.
 class GameTest : public ::testing::Test {
@@ -26,7 +27,7 @@ protected:
         storePath = ::testing::TempDir() + "plumwick_game_test_" + std::to_string(getpid()) + ".xml";
         std::remove(storePath.c_str());
         vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
-        vellum::FileLookup::instance().setLanguageFolder("");
+        VoiceLanguage::instance().reset();
         vellum::SettingsStore::instance().setPath(storePath);
         vellum::AudioEngine::instance().reset();
         vellum::random::seed(1);

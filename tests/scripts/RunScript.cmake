@@ -14,7 +14,14 @@ if(seedline)
   string(REGEX REPLACE "^#seed +([0-9]+).*" "\\1" n "${seedline}")
   set(seed --seed ${n})
 endif()
-execute_process(COMMAND ${GAME} --headless ${render} ${seed} --script ${SCRIPT} --log ${LOG} --store ${STORE}
+# A "#language CODE" line runs the script with --language CODE.
+file(STRINGS ${SCRIPT} languageline REGEX "^#language +[^ ]+")
+set(language)
+if(languageline)
+  string(REGEX REPLACE "^#language +([^ ]+).*" "\\1" code "${languageline}")
+  set(language --language ${code})
+endif()
+execute_process(COMMAND ${GAME} --headless ${render} ${seed} ${language} --script ${SCRIPT} --log ${LOG} --store ${STORE}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
