@@ -59,7 +59,7 @@ void VoiceLanguage::change(std::string_view code) {
     announce();
     auto& store = SettingsStore::instance();
     store.setString(kStoreKey, this->code());
-    store.flush();
+    store.flushInBackground();  // the frame of the switch does not wait for the disk
 }
 
 void VoiceLanguage::cycle() { change(languages()[static_cast<size_t>((current_ + 1) % kLanguageCount)].code); }

@@ -21,7 +21,7 @@ public:
     // (English by default).
     void chooseAtLaunch(const std::optional<std::string>& commandLine,
                         const std::function<std::optional<std::string>()>& deviceLanguage);
-    // The host's or the player's choice: applied and kept in the store.
+    // The host's or the player's choice: applied and kept in the store (written in the background).
     void change(std::string_view code);
     // The next language of the table (after the last, the first), as change().
     void cycle();

@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         // One file per process: test programs of several build trees may run at once.
         storePath = ::testing::TempDir() + "plumwick_game_test_" + std::to_string(getpid()) + ".xml";
+        vellum::SettingsStore::instance().waitForWrites();  // none may land after the removal
         std::remove(storePath.c_str());
         vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
         VoiceLanguage::instance().reset();
@@ -40,6 +41,7 @@ protected:
     void TearDown() override {
         events.reset();
         vellum::Director::getInstance()->reset();
+        vellum::SettingsStore::instance().waitForWrites();
         std::remove(storePath.c_str());
     }
 

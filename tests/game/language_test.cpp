@@ -184,6 +184,7 @@ TEST_F(LanguageTest, AtLaunchTheCommandLineThenTheStoreThenTheDeviceThenEnglish)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        SettingsStore::instance().waitForWrites();
         std::remove(storePath.c_str());
         SettingsStore::instance().setPath(storePath);
         if (c.stored) {
@@ -252,4 +253,18 @@ TEST_F(LanguageTest, TheHostsChoiceIsKeptForTheNextLaunchAndBadTextFromItChanges
     }
     EXPECT_EQ(round, (std::vector<std::string>{"es", "fr", "de", "pt-BR", "hi", "en"}));
     EXPECT_EQ(SettingsStore::instance().getString("Language"), "en");
+}
+
+// The store is written in the background when the language changes; the program's end waits for
+// that write, so the choice is there at the next launch however soon the run ends.
+TEST(LanguageRun, AChoiceMadeInTheLastFrameIsInTheStoreAfterTheProgramEnds) {
+    fs::path dir = fs::path(::testing::TempDir()) / ("plumwick-language-run-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "choose.play") << "wait 0.5\nhost setLanguage pt-BR\n";
+    std::string command = "'" BUILD_DIR "/plumwick' --headless --script '" + (dir / "choose.play").string() +
+                          "' --store '" + (dir / "settings.xml").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(SettingsStore((dir / "settings.xml").string()).getString("Language"), "pt-BR");
+    fs::remove_all(dir);
 }
