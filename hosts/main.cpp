@@ -14,6 +14,7 @@
 #include "desktop/Desktop.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
+#include "sim/InputRecorder.h"
 #include "sim/Options.h"
 #include "sim/Simulator.h"
 #include "toolkit/Captions.h"
@@ -56,8 +57,20 @@ int main(int argc, char** argv) {
     vellum::FileLookup::instance().setSearchPaths({options.assets});
     if (!options.store.empty()) vellum::SettingsStore::instance().setPath(options.store);
     host::registerWithSimulator();
-    desktop::setLetterShortcut('c', [] { host::setCaptions(!Captions::instance().enabled()); });
-    desktop::setLetterShortcut('l', [] { VoiceLanguage::instance().cycle(); });
+    // A key that does what a host function does is recorded as that call, so a replay does it too.
+    auto recordAsHost = [](const char* name, const std::string& arg) {
+        if (auto* r = vellum::InputRecorder::active()) r->host(name, {arg});
+    };
+    desktop::setLetterShortcut('c', [recordAsHost] {
+        bool on = !Captions::instance().enabled();
+        recordAsHost("setCaptions", on ? "1" : "0");
+        host::setCaptions(on);
+    });
+    desktop::setLetterShortcut('l', [recordAsHost] {
+        const char* next = VoiceLanguage::instance().next();
+        recordAsHost("setLanguage", next);
+        host::setLanguage(std::string(next));
+    });
 
     GameApp& app = applicationMain();
     if (!options.headless) return desktop::runDesktop(app, options);

@@ -62,4 +62,4 @@ void VoiceLanguage::change(std::string_view code) {
     store.flushInBackground();  // the frame of the switch does not wait for the disk
 }
 
-void VoiceLanguage::cycle() { change(languages()[static_cast<size_t>((current_ + 1) % kLanguageCount)].code); }
+const char* VoiceLanguage::next() const { return languages()[static_cast<size_t>((current_ + 1) % kLanguageCount)].code; }

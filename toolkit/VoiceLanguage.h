@@ -23,8 +23,10 @@ public:
                         const std::function<std::optional<std::string>()>& deviceLanguage);
     // The host's or the player's choice: applied and kept in the store (written in the background).
     void change(std::string_view code);
-    // The next language of the table (after the last, the first), as change().
-    void cycle();
+    // The language after the current one in the table (after the last, the first).
+    const char* next() const;
+    // Changes to next().
+    void cycle() { change(next()); }
     // English, as before any choice (tests, benchmarks).
     void reset() { apply(kEnglish); }
 
