@@ -1,6 +1,5 @@
 #include "media/SettingsStore.h"
 
-#include "media/DryBuild.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -226,25 +225,21 @@ void SettingsStore::put(const std::string& key, Type type, std::string text) {
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
-    if (DryBuild::active()) return;
     put(key, Type::Int, std::to_string(value));
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setFloat(const std::string& key, float value) {
-    if (DryBuild::active()) return;
     put(key, Type::Float, formatFloat(value));
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setBool(const std::string& key, bool value) {
-    if (DryBuild::active()) return;
     put(key, Type::Bool, value ? "true" : "false");
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
-    if (DryBuild::active()) return;
     put(key, Type::String, value);
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
@@ -318,7 +313,6 @@ void SettingsStore::takeBackgroundFailures() {
 }
 
 bool SettingsStore::flush() {
-    if (DryBuild::active()) return true;
     if (!loaded_) load();
     waitForWrites();
     takeBackgroundFailures();
@@ -332,7 +326,6 @@ bool SettingsStore::flush() {
 }
 
 void SettingsStore::flushInBackground() {
-    if (DryBuild::active()) return;
     if (!loaded_) load();
     takeBackgroundFailures();
     if (!dirty_ || inMemoryOnly_) return;
