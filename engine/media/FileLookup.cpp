@@ -41,6 +41,13 @@ bool FileLookup::exists(const std::string& name) const {
     return fullPath(name).has_value();
 }
 
+std::optional<std::string> FileLookup::translatedName(const std::string& name) const {
+    if (languageFolder_.empty() || name.empty() || fs::path(name).is_absolute()) return std::nullopt;
+    std::string translated = languageFolder_ + "/" + name;
+    if (!exists(translated)) return std::nullopt;
+    return translated;
+}
+
 std::optional<std::vector<uint8_t>> FileLookup::readBytes(const std::string& name) {
     if (readListener_) readListener_(name);
     if (reader_) {
