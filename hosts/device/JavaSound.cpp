@@ -127,6 +127,11 @@ std::vector<unsigned> JavaSoundBackend::playingEffects() {
     return ids;
 }
 
+bool JavaSoundBackend::canPlayEffect(const std::string& file) {
+    auto duration = durations_.durationOf(file, false);  // an effect the asset reader has and that decodes
+    return duration && *duration > 0;
+}
+
 void JavaSoundBackend::preloadSound(const std::string& file, bool music) {
     if (music) return;  // the media player streams music from the package
     JNIEnv* env = java::env();

@@ -40,6 +40,7 @@ public:
     void resumeAllEffects() override;
     bool isEffectPlaying(unsigned id) override;
     std::vector<unsigned> playingEffects() override;
+    bool canPlayEffect(const std::string& file) override;
     void preloadSound(const std::string& file, bool music) override;
 
 private:
