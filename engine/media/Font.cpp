@@ -17,6 +17,8 @@ namespace vellum {
 namespace {
 
 // Names the game asks for, mapped to fonts of Debian's fonts-comfortaa and fonts-dejavu-core.
+// Comfortaa's regular weight is much thinner than Nunito's; its bold is the nearer stand-in, so
+// the bedtime bubble's words read at their small size.
 struct InstalledFont {
     const char* name;
     const char* regular;
@@ -26,7 +28,7 @@ constexpr const char* kComfortaa = "/usr/share/fonts/truetype/comfortaa/";
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 constexpr InstalledFont kInstalledFonts[] = {
     {"Arial Rounded MT Bold", "Comfortaa-Bold.ttf", "Comfortaa-Bold.ttf"},
-    {"Nunito-Regular", "Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf"},
+    {"Nunito-Regular", "Comfortaa-Bold.ttf", "Comfortaa-Bold.ttf"},
     {"DejaVu Sans", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
 };
 constexpr const char* kDefaultFont = "DejaVu Sans";
