@@ -33,11 +33,11 @@ void addToolkitPictures(PictureBook& book) {
     // It pulses between 36 and 96 points on bark, leaves and faces: a thick magenta band with white
     // edges and a warm glow around it stays plain to see at its smallest.
     book.add("Indication2.png", 120, 120, [](Canvas& c) {
-        c.glow(60, 60, 26, 44, 60, hex(0xfff27a, 0.9));
-        c.circle(60, 60, 30, hex(0xffffff, 0.3), 0);
-        c.arc(60, 60, 42, 0, 360, hex(0xffffff), 24);
-        c.arc(60, 60, 42, 0, 360, hex(0xff2d8a), 14);
-        c.arc(60, 60, 42, 200, 250, hex(0xffa6d0), 5);  // a shine on the band
+        c.glow(60, 60, 36, 48, 60, hex(0xffe45c));
+        c.circle(60, 60, 28, hex(0xffffff, 0.3), 0);
+        c.arc(60, 60, 38, 0, 360, hex(0xffffff), 20);
+        c.arc(60, 60, 38, 0, 360, hex(0xff2d8a), 12);
+        c.arc(60, 60, 38, 200, 250, hex(0xffa6d0), 4);  // a shine on the band
     });
     book.add("menu.png", 100, 100, [](Canvas& c) {
         roundButton(c, 50, 48, 46, hex(0x6cc551));
