@@ -155,7 +155,7 @@ void addPhase1Pictures(PictureBook& book) {
             c.rect(0, 372, 400, 28, kLeaf, 0);
             houses::drawWhole(c, {{520, 440}, {204, 190}, 0.58}, h, 1);
             c.restore();
-            c.roundRect(6, 6, 388, 388, 30, hex(0xffffff, 0), 4);
+            c.polyline(roundedBox(6, 6, 388, 388, 30), hex(0xd9f2ff).darker(0.55), 4, true);
         });
         // the colour swatches: the chosen house in each paint
         for (int col = 1; col <= 3; ++col)

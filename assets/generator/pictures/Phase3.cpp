@@ -61,9 +61,8 @@ void addPhase3Pictures(PictureBook& book) {
         book.add("Glass_Drinking_Animation_" + std::to_string(n) + ".png", 72, 104, [fill](Canvas& c) { juiceGlass(c, fill); });
     }
     // The thinking bubble; the wanted item is drawn over its cloud, centred at (80, 100) from the
-    // bubble's lower left corner.
-    // One picture serves the three diners, who sit below it a little to the left at every bubble
-    // place, so the trail of small circles runs straight down from the cloud's middle.
+    // bubble's lower left corner. One picture serves the three diners, each of whom sits below
+    // its place, so the trail of small circles runs straight down from the cloud's middle.
     book.add("P3_thinking_thinking.png", 200, 170, [](Canvas& c) {
         Rgba w = hex(0xffffff);
         c.circle(80, 161, 7, w, 3);
