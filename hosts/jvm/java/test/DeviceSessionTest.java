@@ -111,6 +111,12 @@ public final class DeviceSessionTest {
                                           + ") matches the desktop's frame: worst cell off by " + worst);
         }
 
+        // Pause twice, a resume without a pause, a lost context: the settings are all there.
+        String settings = Files.exists(store) ? Files.readString(store) : "";
+        check(settings.contains("key=\"SpineResetData\" type=\"int\" value=\"1000\"")
+                  && settings.contains("key=\"isResumeOnLangChange\" type=\"bool\" value=\"true\""),
+              "the settings store kept its keys through it all");
+
         System.out.println(failures == 0 ? "all passed" : failures + " failed");
         System.exit(failures == 0 ? 0 : 1);
     }
