@@ -130,9 +130,10 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
         auto text = FileLookup::instance().readText(jsonFile);
         if (!text) return true;
         std::string error;
-        auto data = skel::readSkeletonJson(*text, jsonFile, atlas_, scale, error);
+        bool unsupported = false;
+        auto data = skel::readSkeletonJson(*text, jsonFile, atlas_, scale, error, &unsupported);
         if (!data) {
-            FileLookup::instance().reportMissing(jsonFile, "corrupt skeleton, " + error);
+            FileLookup::instance().reportMissing(jsonFile, unsupported ? error : "corrupt skeleton, " + error);
             return true;
         }
         data_ = data;
