@@ -1,6 +1,7 @@
 #include "desktop/SdlRenderer.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "base/Log.h"
 #include "director/Director.h"
@@ -18,15 +19,20 @@ static_assert(sizeof(vellum::Color4B) == sizeof(SDL_Color) && offsetof(vellum::C
 
 namespace {
 SDL_BlendMode sdlBlend(BlendMode mode) {
-    static const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    switch (mode) {
-        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Premultiplied: return premultiplied;
-    }
-    return SDL_BLENDMODE_BLEND;
+    auto custom = [](SDL_BlendFactor src, SDL_BlendFactor dst) {
+        return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    };
+    // One row per BlendMode, in its order.
+    static const SDL_BlendMode table[] = {
+        SDL_BLENDMODE_BLEND,
+        SDL_BLENDMODE_ADD,
+        custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA),
+        custom(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA),
+        custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR),
+    };
+    auto i = static_cast<size_t>(mode);
+    return i < std::size(table) ? table[i] : SDL_BLENDMODE_BLEND;
 }
 }  // namespace
 
@@ -53,7 +59,7 @@ void SdlRenderer::applyBlend(SDL_Texture* texture, BlendMode blend) {
     if (rc == 0) return;
     // The software renderer knows only the standard modes.
     if (vellum::log::once("blend-mode-fallback"))
-        vellum::log::warn("this renderer cannot blend premultiplied colours; using plain alpha blending");
+        vellum::log::warn("this renderer cannot blend premultiplied, multiplied or screened colours; using plain alpha blending");
     if (texture)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     else
