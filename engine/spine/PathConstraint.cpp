@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Log.h"
 #include "spine/Skeleton.h"
 
 namespace vellum::skel {
@@ -109,8 +110,13 @@ void PathConstraint::apply(const Bone* skeletonBones) {
     }
 
     if (!computeWorldPositions(path, skeletonBones, spacesCount, tangents,
-                               data->positionMode == PositionMode::Percent, percentSpacing))
+                               data->positionMode == PositionMode::Percent, percentSpacing)) {
+        // Too few points were reported at load; a path of no length is found only now.
+        if (path.vertexCount >= (path.closed ? 3 : 6) && log::once("path constraint " + data->name + " no length"))
+            log::warn("path constraint \"%s\": its path has no length; its bones stay where they are",
+                      data->name.c_str());
         return;
+    }
     const float* positions = positions_.data();
     float boneX = positions[0], boneY = positions[1], offsetRotation = data->offsetRotation;
     bool tip;
@@ -168,6 +174,7 @@ bool PathConstraint::computeWorldPositions(const PathAttachment& path, const Bon
                                            size_t spacesCount, bool tangents, bool percentPosition,
                                            bool percentSpacing) {
     const Slot& slot = *target;
+    if (path.vertexCount < (path.closed ? 3 : 6)) return false;  // not one whole curve
     float pos = position;
     positions_.assign(spacesCount * 3 + 2, 0.0f);
     float* out = positions_.data();

@@ -326,6 +326,40 @@ private:
                     warnOnce(std::string(kind.key) + " constraint " + inQuotes(name) + " left out: " + e.what());
                 }
             }
+        warnMutualConstraints();
+    }
+
+    // Whether bone `b` is `ancestor` or hangs below it.
+    bool below(int b, int ancestor) const {
+        for (; b >= 0; b = data_->bones[static_cast<size_t>(b)].parent)
+            if (b == ancestor) return true;
+        return false;
+    }
+
+    // Two constraints that each move the other's target cannot both see the other's result:
+    // the one earlier in the order sees the other's target as it was before. Said once.
+    void warnMutualConstraints() {
+        struct Reads {
+            const ConstraintData* data;
+            int targetBone;
+        };
+        std::vector<Reads> all;
+        for (const auto& c : data_->ikConstraints) all.push_back({&c, c.target});
+        for (const auto& c : data_->transformConstraints) all.push_back({&c, c.target});
+        for (const auto& c : data_->pathConstraints) all.push_back({&c, data_->slots[static_cast<size_t>(c.target)].bone});
+        auto moves = [&](const Reads& mover, const Reads& reader) {
+            return std::any_of(mover.data->bones.begin(), mover.data->bones.end(),
+                               [&](int b) { return below(reader.targetBone, b); });
+        };
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                if (moves(all[i], all[j]) && moves(all[j], all[i])) {
+                    const Reads& first = all[i].data->order <= all[j].data->order ? all[i] : all[j];
+                    const Reads& second = &first == &all[i] ? all[j] : all[i];
+                    warnOnce("constraints " + inQuotes(first.data->name) + " and " + inQuotes(second.data->name) +
+                             " move each other's targets; " + inQuotes(first.data->name) +
+                             ", earlier in the order, sees its target as it was before");
+                }
     }
 
     // The shared fields; the bones must exist and each be named once.
