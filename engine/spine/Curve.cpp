@@ -17,6 +17,7 @@ void Curves::setBezier(size_t key, float cx1, float cy1, float cx2, float cy2) {
     // Time control points outside 0..1 would make time run backwards.
     cx1 = std::clamp(cx1, 0.0f, 1.0f);
     cx2 = std::clamp(cx2, 0.0f, 1.0f);
+    if (samples_.empty()) samples_.reserve(kind_.size() * kSamples * 2);
     firstSample_[key] = static_cast<uint32_t>(samples_.size());
     for (size_t i = 1; i <= kSamples; ++i) {
         float t = static_cast<float>(i) / (kSamples + 1);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "spine/Angles.h"
+
 namespace vellum::skel {
 
 // ---------------------------------------------------------------- skeleton
@@ -274,7 +276,6 @@ void Skeleton::updateCache() {
 
 namespace {
 float lerp(float from, float to, float alpha) { return from + (to - from) * alpha; }
-float wrapDegrees(float deg) { return deg - 360.0f * std::round(deg / 360.0f); }
 }  // namespace
 
 void Skeleton::resetProperty(uint32_t property, float alpha) {

@@ -27,7 +27,8 @@ BlendMode blendOf(skel::SlotBlend b) {
     return table[static_cast<size_t>(b)];
 }
 
-uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded to the nearest step, as lround would, without its library call.
+uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
 
@@ -312,10 +313,9 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& toWorld)
         size_t vertexCount = 0, indexCount = 0;
         int page = 0;
         Color4F ac;
-        world_.resize(0);
         if (att->type == skel::AttachmentType::Region) {
             auto* r = static_cast<const skel::RegionAttachment*>(att);
-            world_.resize(8);
+            if (world_.size() < 8) world_.resize(8);
             r->computeWorldVertices(*slot->bone, world_.data());
             uvs = r->uvs;
             tris = kQuad;
@@ -326,7 +326,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& toWorld)
         } else if (att->type == skel::AttachmentType::Mesh && !static_cast<const skel::MeshAttachment*>(att)->triangles.empty()) {
             auto* m = static_cast<const skel::MeshAttachment*>(att);
             vertexCount = static_cast<size_t>(m->vertexCount);
-            world_.resize(vertexCount * 2);
+            if (world_.size() < vertexCount * 2) world_.resize(vertexCount * 2);
             m->computeWorldVertices(*slot, bones, world_.data());
             uvs = m->uvs.data();
             tris = m->triangles.data();

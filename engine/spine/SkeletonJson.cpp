@@ -44,19 +44,20 @@ J member(J j, const char* key, JsonTree::Kind kind, const char* what) {
 }
 
 // A number as a float; one beyond float range would turn into infinity and spoil every pose it reaches.
-float finite(double d, const std::string& what) {
+// `what` names the value when it is not; `quote` puts it in quotes (a key).
+float finite(double d, const char* what, bool quote = false) {
     float f = static_cast<float>(d);
-    if (!std::isfinite(f)) {
+    if (!std::isfinite(f)) [[unlikely]] {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%g", d);
-        throw BadData(what + " holds " + shown + ", beyond the range of a float");
+        throw BadData((quote ? inQuotes(what) : std::string(what)) + " holds " + shown + ", beyond the range of a float");
     }
     return f;
 }
 
 float number(J j, const char* key, float fallback) {
     J v = member(j, key, JsonTree::Kind::Number, "a number");
-    return v.isNumber() ? finite(v.number(), inQuotes(key)) : fallback;
+    return v.isNumber() ? finite(v.number(), key, true) : fallback;
 }
 
 int integer(J j, const char* key, int fallback) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "spine/Angles.h"
 #include "spine/Skeleton.h"
 
 namespace vellum::skel {
@@ -15,7 +16,6 @@ int lastKeyAt(const std::vector<float>& times, float time) {
 }
 
 float lerp(float from, float to, float alpha) { return from + (to - from) * alpha; }
-float wrapDegrees(float deg) { return deg - 360.0f * std::round(deg / 360.0f); }
 
 // Where each kind of XY key lands on a bone and how it combines with the setup value.
 struct XYChannel {

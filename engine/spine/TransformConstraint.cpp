@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "spine/Angles.h"
+
 namespace vellum::skel {
 
 namespace {
@@ -13,7 +15,6 @@ float wrapRadians(float r) {
     if (r < -kPi) return r + kTwoPi;
     return r;
 }
-float wrapDegrees(float deg) { return deg - 360.0f * std::round(deg / 360.0f); }
 }  // namespace
 
 void TransformConstraint::setToSetupPose() {
