@@ -15,6 +15,8 @@ void quadIndicesAt(int32_t* out, int32_t base) {
 void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                              const uint16_t* indices, size_t indexCount) {
     if (!vertices || vertexCount == 0 || !indices || indexCount < 3) return;
+    indexCount -= indexCount % 3;  // a stray index cannot make a triangle
+    if (!inRange(indices, indexCount, vertexCount)) return;
     appendTriangles(batchFor(texture, blend, /*quads=*/false), vertices, vertexCount, indices, indexCount);
 }
 
@@ -22,17 +24,22 @@ void DrawList::drawTintedTriangles(const Texture* texture, BlendMode blend, cons
                                    const Color4B* darks, size_t vertexCount, const uint16_t* indices,
                                    size_t indexCount) {
     if (!vertices || !darks || vertexCount == 0 || !indices || indexCount < 3) return;
-    if (appendTriangles(batchFor(texture, blend, /*quads=*/false, /*tinted=*/true), vertices, vertexCount, indices,
-                        indexCount))
-        darks_.append(darks, vertexCount);
+    indexCount -= indexCount % 3;
+    if (!inRange(indices, indexCount, vertexCount)) return;
+    appendTriangles(batchFor(texture, blend, /*quads=*/false, /*tinted=*/true), vertices, vertexCount, indices,
+                    indexCount);
+    darks_.append(darks, vertexCount);
 }
 
-bool DrawList::appendTriangles(Batch& b, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
-                               size_t indexCount) {
-    indexCount -= indexCount % 3;  // a stray index cannot make a triangle
-    // An index past the vertices given would read another node's geometry: drop the call.
+// An index past the vertices given would read another node's geometry: the call is dropped.
+bool DrawList::inRange(const uint16_t* indices, size_t indexCount, size_t vertexCount) {
     for (size_t i = 0; i < indexCount; ++i)
         if (indices[i] >= vertexCount) return false;
+    return true;
+}
+
+void DrawList::appendTriangles(Batch& b, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                               size_t indexCount) {
     if (b.quads) {
         // Triangles join a run of quads: the run's indices are written out from here on.
         indices_.append(quadPattern_.data(), b.indexCount);
@@ -45,7 +52,6 @@ bool DrawList::appendTriangles(Batch& b, const Vertex* vertices, size_t vertexCo
     b.vertexCount += vertexCount;
     b.indexCount += indexCount;
     indexTotal_ += indexCount;
-    return true;
 }
 
 void DrawList::drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,

@@ -57,8 +57,8 @@ private:
     // The batch the next triangles with this texture and blend mode join; a new one is of the
     // kind asked.
     Batch& batchFor(const Texture* texture, BlendMode blend, bool quads, bool tinted = false);
-    // Appends triangles to `b`: false (nothing added) when an index is out of range.
-    bool appendTriangles(Batch& b, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+    static bool inRange(const uint16_t* indices, size_t indexCount, size_t vertexCount);
+    void appendTriangles(Batch& b, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
                          size_t indexCount);
     void extendQuadPattern();
 
