@@ -45,21 +45,9 @@ void Bone::updateWorldTransform(float lx, float ly, float lrotation, float lscal
     switch (mode) {
         case TransformMode::Normal:
         case TransformMode::OnlyTranslation: {
-            float la, lb, lc, ld;
-            if (lshearX == 0 && lshearY == 0) {
-                // Unsheared, the y axis is the x axis turned a quarter: one sine and cosine.
-                const float r = degToRad(lrotation), cos = std::cos(r), sin = std::sin(r);
-                la = cos * lscaleX;
-                lb = -sin * lscaleY;
-                lc = sin * lscaleX;
-                ld = cos * lscaleY;
-            } else {
-                const float rx = degToRad(lrotation + lshearX), ry = degToRad(lrotation + 90 + lshearY);
-                la = std::cos(rx) * lscaleX;
-                lb = std::cos(ry) * lscaleY;
-                lc = std::sin(rx) * lscaleX;
-                ld = std::sin(ry) * lscaleY;
-            }
+            const float rx = degToRad(lrotation + lshearX), ry = degToRad(lrotation + 90 + lshearY);
+            const float la = std::cos(rx) * lscaleX, lb = std::cos(ry) * lscaleY;
+            const float lc = std::sin(rx) * lscaleX, ld = std::sin(ry) * lscaleY;
             a = pa * la + pb * lc;
             b = pa * lb + pb * ld;
             c = pc * la + pd * lc;

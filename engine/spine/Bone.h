@@ -36,8 +36,8 @@ struct Bone {
     }
     // Direction of the bone's x axis in the skeleton, degrees counter-clockwise.
     float worldRotation() const { return radToDeg(std::atan2(c, a)); }
-    float worldScaleX() const { return std::sqrt(a * a + c * c); }
-    float worldScaleY() const { return std::sqrt(b * b + d * d); }
+    float worldScaleX() const { return std::hypot(a, c); }
+    float worldScaleY() const { return std::hypot(b, d); }
     Vec2 localToWorld(Vec2 p) const { return {p.x * a + p.y * b + worldX, p.x * c + p.y * d + worldY}; }
     // Turns the world transform by the angle of this cosine and sine.
     void rotateWorld(float cos, float sin) {
