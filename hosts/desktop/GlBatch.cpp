@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include "base/Log.h"
 #include "desktop/TextureUploads.h"
+#include "render/BlendTable.h"
 
 namespace desktop {
 
@@ -45,113 +45,9 @@ struct GlBatch::Functions {
     }
 };
 
-// The shader of two-colour tinted batches (GL 2.0); without it they are drawn plain.
-#define GL_TINT(X)                                                                                          \
-    X(PFNGLCREATESHADERPROC, glCreateShader) X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
-    X(PFNGLCOMPILESHADERPROC, glCompileShader) X(PFNGLGETSHADERIVPROC, glGetShaderiv)                       \
-    X(PFNGLDELETESHADERPROC, glDeleteShader) X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                     \
-    X(PFNGLATTACHSHADERPROC, glAttachShader) X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)           \
-    X(PFNGLLINKPROGRAMPROC, glLinkProgram) X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                         \
-    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram) X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)         \
-    X(PFNGLUNIFORM1IPROC, glUniform1i) X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)       \
-    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)                                        \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)
-
-struct GlBatch::TintFunctions {
-#define GL_TINT_MEMBER(type, name) type name = nullptr;
-    GL_TINT(GL_TINT_MEMBER)
-#undef GL_TINT_MEMBER
-    bool load() {
-        bool ok = true;
-#define GL_TINT_LOAD(type, name) ok = (name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name))) && ok;
-        GL_TINT(GL_TINT_LOAD)
-#undef GL_TINT_LOAD
-        return ok;
-    }
-};
-
 namespace {
-struct BlendFactors {
-    GLenum srcColor, dstColor, srcAlpha, dstAlpha;
-};
-// The same factors SDL's renderer uses for these modes, so both paths mix alike; one row per
-// BlendMode, in its order.
-const BlendFactors kBlendFactors[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},  // alpha
-    {GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE},                                 // additive
-    {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},        // premultiplied
-    {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},  // multiply
-    {GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},        // screen
-};
-BlendFactors factorsOf(BlendMode mode) {
-    auto i = static_cast<size_t>(mode);
-    return i < std::size(kBlendFactors) ? kBlendFactors[i] : kBlendFactors[0];
-}
-
 const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
-
-constexpr GLuint kDarkAttribute = 7;  // clear of the fixed-function arrays' aliases
-
-// A texel's colour runs from the dark colour at 0 to the light (vertex) colour at 1.
-const char* const kTintVertex = R"(#version 110
-attribute vec4 dark;
-varying vec4 light;
-varying vec4 darkColor;
-void main() {
-    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
-    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
-    light = gl_Color;
-    darkColor = dark;
-}
-)";
-const char* const kTintFragment = R"(#version 110
-uniform sampler2D page;
-varying vec4 light;
-varying vec4 darkColor;
-void main() {
-    vec4 t = texture2D(page, gl_TexCoord[0].st);
-    gl_FragColor = vec4((1.0 - t.rgb) * darkColor.rgb + t.rgb * light.rgb, t.a * light.a);
-}
-)";
 }  // namespace
-
-GLuint GlBatch::tintProgram() {
-    if (tintTried_) return tintProgram_;
-    tintTried_ = true;
-    auto t = std::make_unique<TintFunctions>();
-    if (!t->load()) {
-        vellum::log::warn("the GL context has no shaders; two-colour tinted skeletons are drawn with their light colour only");
-        return 0;
-    }
-    auto compile = [&](GLenum kind, const char* source) {
-        GLuint shader = t->glCreateShader(kind);
-        t->glShaderSource(shader, 1, &source, nullptr);
-        t->glCompileShader(shader);
-        GLint ok = 0;
-        t->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        return std::pair<GLuint, bool>{shader, ok != 0};
-    };
-    auto [vs, vsOk] = compile(GL_VERTEX_SHADER, kTintVertex);
-    auto [fs, fsOk] = compile(GL_FRAGMENT_SHADER, kTintFragment);
-    GLuint program = t->glCreateProgram();
-    t->glAttachShader(program, vs);
-    t->glAttachShader(program, fs);
-    t->glBindAttribLocation(program, kDarkAttribute, "dark");
-    t->glLinkProgram(program);
-    GLint linked = 0;
-    t->glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    t->glDeleteShader(vs);
-    t->glDeleteShader(fs);
-    if (!vsOk || !fsOk || !linked) {
-        t->glDeleteProgram(program);
-        vellum::log::warn("the two-colour tint shader did not build; tinted skeletons are drawn with their light colour only");
-        return 0;
-    }
-    tintProgram_ = program;
-    tintPage_ = t->glGetUniformLocation(program, "page");
-    tint_ = t.release();
-    return tintProgram_;
-}
 
 bool GlBatch::attach(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -165,7 +61,6 @@ bool GlBatch::attach(SDL_Renderer* renderer) {
     gl->glGenBuffers(1, &vertexBuffer_);
     gl->glGenBuffers(1, &indexBuffer_);
     gl->glGenBuffers(1, &quadIndexBuffer_);
-    gl->glGenBuffers(1, &darkBuffer_);
     gl_ = gl.release();
     renderer_ = renderer;
     return true;
@@ -173,11 +68,9 @@ bool GlBatch::attach(SDL_Renderer* renderer) {
 
 GlBatch::~GlBatch() {
     if (gl_ && SDL_GL_GetCurrentContext()) {
-        const GLuint buffers[4] = {vertexBuffer_, indexBuffer_, quadIndexBuffer_, darkBuffer_};
-        gl_->glDeleteBuffers(4, buffers);
-        if (tint_ && tintProgram_) tint_->glDeleteProgram(tintProgram_);
+        const GLuint buffers[3] = {vertexBuffer_, indexBuffer_, quadIndexBuffer_};
+        gl_->glDeleteBuffers(3, buffers);
     }
-    delete tint_;
     delete gl_;
 }
 
@@ -225,15 +118,6 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
         gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int32_t)),
                         indices.data(), GL_STREAM_DRAW);
     GLuint boundIndices = indexBuffer_;
-    const auto& darks = list.darks();
-    const GLuint tintWith = darks.empty() ? 0 : tintProgram();
-    if (tintWith) {
-        gl.glBindBuffer(GL_ARRAY_BUFFER, darkBuffer_);
-        gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(darks.size() * sizeof(vellum::Color4B)), darks.data(),
-                        GL_STREAM_DRAW);
-        gl.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    }
-    bool tinting = false;
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glEnableClientState(GL_COLOR_ARRAY);
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -258,28 +142,10 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
             }
         }
         if (!haveBlend || b.blend != blend) {
-            const BlendFactors f = factorsOf(b.blend);
+            const vellum::BlendFactors& f = vellum::blendFactorsOf(b.blend);
             gl.glBlendFuncSeparate(f.srcColor, f.dstColor, f.srcAlpha, f.dstAlpha);
             blend = b.blend;
             haveBlend = true;
-        }
-        // Tinted batches on a plain 2D page go through the shader; rectangle pages are drawn plain.
-        const bool tint = tintWith && b.tinted && bound && boundW == 1 && boundH == 1;
-        if (tint != tinting) {
-            gl.glUseProgram(tint ? tintWith : 0);
-            if (tint) {
-                tint_->glUniform1i(tintPage_, 0);
-                tint_->glEnableVertexAttribArray(kDarkAttribute);
-            } else {
-                tint_->glDisableVertexAttribArray(kDarkAttribute);
-            }
-            tinting = tint;
-        }
-        if (tint) {
-            gl.glBindBuffer(GL_ARRAY_BUFFER, darkBuffer_);
-            tint_->glVertexAttribPointer(kDarkAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(vellum::Color4B),
-                                         at(b.firstDark * sizeof(vellum::Color4B)));
-            gl.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         }
         const size_t first = b.firstVertex * sizeof(Vertex);
         gl.glVertexPointer(2, GL_FLOAT, sizeof(Vertex), at(first + offsetof(Vertex, x)));
@@ -295,10 +161,6 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
                                GL_UNSIGNED_INT, at(b.quads ? 0 : b.firstIndex * sizeof(int32_t)));
     }
     if (bound) SDL_GL_UnbindTexture(bound);
-    if (tinting) {
-        tint_->glDisableVertexAttribArray(kDarkAttribute);
-        gl.glUseProgram(0);
-    }
 
     for (GLenum m : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
         gl.glMatrixMode(m);

@@ -31,20 +31,12 @@ public:
 
 private:
     struct Functions;
-    struct TintFunctions;
-    // The two-colour tint program, built on first use; 0 when the context cannot.
-    GLuint tintProgram();
 
     SDL_Renderer* renderer_ = nullptr;
     Functions* gl_ = nullptr;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
     GLuint quadIndexBuffer_ = 0;  // the list's quad pattern, uploaded again only when it grows
     size_t quadIndicesUploaded_ = 0;
-    GLuint darkBuffer_ = 0;  // the list's dark colours, for tinted batches
-    TintFunctions* tint_ = nullptr;
-    GLuint tintProgram_ = 0;
-    GLint tintPage_ = -1;
-    bool tintTried_ = false;
 };
 
 }  // namespace desktop
