@@ -28,88 +28,57 @@ void TransformConstraint::apply() {
     if (data->local)
         data->relative ? relativeLocal() : absoluteLocal();
     else
-        data->relative ? relativeWorld() : absoluteWorld();
+        world(data->relative);
 }
 
-void TransformConstraint::absoluteWorld() {
+void TransformConstraint::world(bool relative) {
     const Bone& t = *target;
     const float ta = t.a, tb = t.b, tc = t.c, td = t.d;
     // A mirrored target turns its offsets the other way.
     const float reflect = ta * td - tb * tc > 0 ? kDegRad : -kDegRad;
     const float offsetRotation = data->offsetRotation * reflect, offsetShearY = data->offsetShearY * reflect;
+    const float targetRotation = std::atan2(tc, ta);
     for (Bone* bp : bones) {
         Bone& bone = *bp;
         bool modified = false;
         if (rotateMix != 0) {
-            float r = wrapRadians(std::atan2(tc, ta) - std::atan2(bone.c, bone.a) + offsetRotation) * rotateMix;
+            // Absolute: turned towards the target's direction; relative: turned by it.
+            float r = targetRotation + offsetRotation - (relative ? 0 : std::atan2(bone.c, bone.a));
+            r = wrapRadians(r) * rotateMix;
             bone.rotateWorld(std::cos(r), std::sin(r));
             modified = true;
         }
         if (translateMix != 0) {
             Vec2 p = t.localToWorld({data->offsetX, data->offsetY});
-            bone.worldX += (p.x - bone.worldX) * translateMix;
-            bone.worldY += (p.y - bone.worldY) * translateMix;
+            bone.worldX += (relative ? p.x : p.x - bone.worldX) * translateMix;
+            bone.worldY += (relative ? p.y : p.y - bone.worldY) * translateMix;
             modified = true;
         }
         if (scaleMix > 0) {
-            float s = std::sqrt(bone.a * bone.a + bone.c * bone.c);
-            float ts = std::sqrt(ta * ta + tc * tc);
-            if (s > 0.00001f) s = (s + (ts - s + data->offsetScaleX) * scaleMix) / s;
-            bone.a *= s;
-            bone.c *= s;
-            s = std::sqrt(bone.b * bone.b + bone.d * bone.d);
-            ts = std::sqrt(tb * tb + td * td);
-            if (s > 0.00001f) s = (s + (ts - s + data->offsetScaleY) * scaleMix) / s;
-            bone.b *= s;
-            bone.d *= s;
+            const float tsx = std::sqrt(ta * ta + tc * tc), tsy = std::sqrt(tb * tb + td * td);
+            float sx, sy;
+            if (relative) {
+                sx = (tsx - 1 + data->offsetScaleX) * scaleMix + 1;
+                sy = (tsy - 1 + data->offsetScaleY) * scaleMix + 1;
+            } else {
+                sx = std::sqrt(bone.a * bone.a + bone.c * bone.c);
+                if (sx > 0.00001f) sx = (sx + (tsx - sx + data->offsetScaleX) * scaleMix) / sx;
+                sy = std::sqrt(bone.b * bone.b + bone.d * bone.d);
+                if (sy > 0.00001f) sy = (sy + (tsy - sy + data->offsetScaleY) * scaleMix) / sy;
+            }
+            bone.a *= sx;
+            bone.c *= sx;
+            bone.b *= sy;
+            bone.d *= sy;
             modified = true;
         }
         if (shearMix > 0) {
-            float b = bone.b, d = bone.d, by = std::atan2(d, b);
-            float r = wrapRadians(std::atan2(td, tb) - std::atan2(tc, ta) - (by - std::atan2(bone.c, bone.a)));
-            r = by + (r + offsetShearY) * shearMix;
-            float s = std::sqrt(b * b + d * d);
-            bone.b = std::cos(r) * s;
-            bone.d = std::sin(r) * s;
-            modified = true;
-        }
-        if (modified) bone.appliedValid = false;
-    }
-}
-
-void TransformConstraint::relativeWorld() {
-    const Bone& t = *target;
-    const float ta = t.a, tb = t.b, tc = t.c, td = t.d;
-    const float reflect = ta * td - tb * tc > 0 ? kDegRad : -kDegRad;
-    const float offsetRotation = data->offsetRotation * reflect, offsetShearY = data->offsetShearY * reflect;
-    for (Bone* bp : bones) {
-        Bone& bone = *bp;
-        bool modified = false;
-        if (rotateMix != 0) {
-            float r = wrapRadians(std::atan2(tc, ta) + offsetRotation) * rotateMix;
-            bone.rotateWorld(std::cos(r), std::sin(r));
-            modified = true;
-        }
-        if (translateMix != 0) {
-            Vec2 p = t.localToWorld({data->offsetX, data->offsetY});
-            bone.worldX += p.x * translateMix;
-            bone.worldY += p.y * translateMix;
-            modified = true;
-        }
-        if (scaleMix > 0) {
-            float s = (std::sqrt(ta * ta + tc * tc) - 1 + data->offsetScaleX) * scaleMix + 1;
-            bone.a *= s;
-            bone.c *= s;
-            s = (std::sqrt(tb * tb + td * td) - 1 + data->offsetScaleY) * scaleMix + 1;
-            bone.b *= s;
-            bone.d *= s;
-            modified = true;
-        }
-        if (shearMix > 0) {
-            float r = wrapRadians(std::atan2(td, tb) - std::atan2(tc, ta));
-            float b = bone.b, d = bone.d;
-            r = std::atan2(d, b) + (r - kPi / 2 + offsetShearY) * shearMix;
-            float s = std::sqrt(b * b + d * d);
+            const float b = bone.b, d = bone.d, by = std::atan2(d, b);
+            const float targetShear = std::atan2(td, tb) - targetRotation;
+            float r = relative ? by + (wrapRadians(targetShear) - kPi / 2 + offsetShearY) * shearMix
+                               : by + (wrapRadians(targetShear - (by - std::atan2(bone.c, bone.a))) + offsetShearY) *
+                                          shearMix;
+            const float s = std::sqrt(b * b + d * d);
             bone.b = std::cos(r) * s;
             bone.d = std::sin(r) * s;
             modified = true;

@@ -19,8 +19,7 @@ struct TransformConstraint {
     void apply();
 
 private:
-    void absoluteWorld();
-    void relativeWorld();
+    void world(bool relative);
     void absoluteLocal();
     void relativeLocal();
 };
