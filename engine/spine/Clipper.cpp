@@ -56,7 +56,7 @@ void triangulate(const std::vector<float>& polygon, std::vector<float>& out) {
 }  // namespace
 
 void Clipper::start(const Slot& slot, const ClippingAttachment& clip, const Bone* skeletonBones) {
-    if (clip_) return;
+    if (clip_ || clip.vertexCount > kMaxVertices) return;
     clip_ = &clip;
     polygon_.resize(static_cast<size_t>(clip.vertexCount) * 2);
     clip.computeWorldVertices(slot, skeletonBones, polygon_.data());

@@ -14,7 +14,12 @@ struct ClippingAttachment;
 // and each drawn triangle is clipped against each of them.
 class Clipper {
 public:
-    // Starts clipping with `clip` as `slot` shows it; ignored while a clip is on.
+    // Cutting a polygon into triangles costs up to the cube of its corners; past this many a
+    // clip is not applied (the loader says so).
+    static constexpr int kMaxVertices = 128;
+
+    // Starts clipping with `clip` as `slot` shows it; ignored while a clip is on, and for a
+    // polygon of more than kMaxVertices corners.
     void start(const Slot& slot, const ClippingAttachment& clip, const Bone* skeletonBones);
     // Ends the clip when `slot` is where it ends.
     void endAt(const Slot& slot);

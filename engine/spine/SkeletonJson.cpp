@@ -12,6 +12,7 @@
 
 #include "base/Log.h"
 #include "spine/Atlas.h"
+#include "spine/Clipper.h"
 #include "spine/ConstraintTimelines.h"
 #include "spine/JsonTree.h"
 #include "spine/Timelines.h"
@@ -657,7 +658,11 @@ private:
                 else if (c->endSlot < slot)
                     warnOnce("clipping " + inQuotes(key) + ": end slot " + inQuotes(end) +
                              " comes before it; it clips to the end of the draw order unless the order changes");
-                if (c->vertexCount < 3) warnOnce("clipping " + inQuotes(key) + " has fewer than three vertices; it hides what it clips");
+                if (c->vertexCount < 3)
+                    warnOnce("clipping " + inQuotes(key) + " has fewer than three vertices; it hides what it clips");
+                else if (c->vertexCount > Clipper::kMaxVertices)
+                    warnOnce("clipping " + inQuotes(key) + " has " + std::to_string(c->vertexCount) +
+                             " vertices, more than " + std::to_string(Clipper::kMaxVertices) + "; it is not applied");
                 return finish(std::move(c), key, type);
             }
         }
