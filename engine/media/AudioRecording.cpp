@@ -118,6 +118,11 @@ void RecordingAudioBackend::handOverTo(AudioBackend& next) {
     if (allPaused) next.pauseAllEffects();
 }
 
+bool RecordingAudioBackend::canPlayEffect(const std::string& file) {
+    auto duration = durations_.durationOf(file, false);
+    return duration && *duration > 0;
+}
+
 std::vector<unsigned> RecordingAudioBackend::playingEffects() {
     catchUp();
     std::vector<unsigned> ids;

@@ -28,6 +28,10 @@ public:
         // Nothing but quads: the indices are the same for every such batch (quadIndices), and
         // none are stored for it; firstIndex is then unused.
         bool quads = false;
+        // Two-colour tinted: darks() holds one dark colour per vertex from firstDark on. A
+        // backend that does not tint so draws the vertices as they are.
+        bool tinted = false;
+        size_t firstDark = 0;
     };
 
     // What the list holds this frame.
@@ -43,6 +47,8 @@ public:
 
     void drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount) override;
+    void drawTintedTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, const Color4B* darks,
+                             size_t vertexCount, const uint16_t* indices, size_t indexCount) override;
 
     // Empties the list for the next frame; the buffers keep their capacity.
     void clear();
@@ -60,6 +66,8 @@ public:
 
     const std::vector<Batch>& batches() const { return batches_; }
     const PodBuffer<Vertex>& vertices() const { return vertices_; }
+    // The dark colours of the tinted batches.
+    const PodBuffer<Color4B>& darks() const { return darks_; }
     // The stored indices of the batches that are not quads only.
     const PodBuffer<int32_t>& indices() const { return indices_; }
     // A batch's indexCount indices, whichever kind it is.
@@ -72,14 +80,19 @@ public:
                   const Rect& uv, Color4B color, bool flipX = false, bool flipY = false) override;
 
 private:
-    // The batch the next geometry with this texture, blend mode and opacity joins; a new one is
-    // of the kind asked and starts at `firstVertex`.
-    Batch& batchFor(const Texture* texture, BlendMode blend, bool opaque, bool quads, size_t firstVertex);
+    // The batch the next geometry with this texture, blend mode, opacity and tint joins; a new
+    // one is of the kind asked and starts at `firstVertex`.
+    Batch& batchFor(const Texture* texture, BlendMode blend, bool opaque, bool quads, size_t firstVertex,
+                    bool tinted = false);
+    static bool inRange(const uint16_t* indices, size_t indexCount, size_t vertexCount);
+    void appendTriangles(Batch& b, const Texture* texture, const Vertex* vertices, size_t vertexCount,
+                         const uint16_t* indices, size_t indexCount);
     void extendQuadPattern();
     bool offScreen(const Vertex* corners) const;
     double onScreenArea(const Vertex* corners) const;
 
     PodBuffer<Vertex> vertices_;
+    PodBuffer<Color4B> darks_;
     PodBuffer<int32_t> indices_;
     PodBuffer<int32_t> quadPattern_;
     size_t indexTotal_ = 0;
