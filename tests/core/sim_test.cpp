@@ -291,10 +291,11 @@ TEST_F(SimTest, AByteOrderMarkAtTheStartIsNoCommand) {
 
 TEST(OptionsTest, ParsesTheCommandLine) {
     const char* argv[] = {"plumwick", "--headless", "--seed", "7", "--frames", "120", "--screenshot",
-                          "1.5:shot one.png", "--privacy-url", "https://example.org/p", "--captions"};
+                          "1.5:shot one.png", "--privacy-url", "https://example.org/p", "--captions", "--stats"};
     Options o;
     std::string err;
-    ASSERT_TRUE(Options::parse(11, argv, o, err, {"privacy-url"}, {"captions"})) << err;
+    ASSERT_TRUE(Options::parse(12, argv, o, err, {"privacy-url"}, {"captions"})) << err;
+    EXPECT_TRUE(o.stats);
     EXPECT_EQ(o.flags, std::set<std::string>{"captions"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 7u);

@@ -3,6 +3,7 @@
 
 #include "media/Texture.h"
 #include "render/DrawList.h"
+#include "render/FrameStats.h"
 
 using namespace vellum;
 
@@ -234,4 +235,30 @@ TEST_F(DrawListTest, OverdrawCountsScreensOfPixelsOnScreen) {
     EXPECT_DOUBLE_EQ(list.overdraw(), 1.125);
     list.clear();
     EXPECT_EQ(list.overdraw(), 0);
+}
+
+TEST_F(DrawListTest, TheRunsFiguresAreAveragedOverTheFramesDrawn) {
+    FrameStats& stats = FrameStats::instance();
+    stats.reset();
+    DrawList list;
+    list.setViewport({100, 50});
+    list.setCollectArea(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        list.clear();
+        // One frame one full-screen quad; the next, that and one at opacity 0.
+        list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::identity(), Rect(0, 0, 100, 50), Rect(0, 0, 1, 1),
+                      {255, 255, 255, 255});
+        if (frame == 1)
+            list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::identity(), Rect(0, 0, 10, 10),
+                          Rect(0, 0, 1, 1), {255, 255, 255, 0});
+        stats.frameDrawn(list);
+    }
+    EXPECT_EQ(stats.framesDrawn(), 2);
+    const std::string line = stats.line();
+    EXPECT_EQ(line.rfind("stats: frames_drawn=2 quads=1.0 draw_calls=1.0 unblended_quads=1.0 culled_quads=0.5 "
+                         "overdraw=1.00 first_frame_ms=",
+                         0),
+              0u)
+        << line;
+    stats.reset();
 }
