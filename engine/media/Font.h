@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
 
@@ -13,10 +14,14 @@ class Texture;
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
-// System fonts as the game names them, measured and drawn with SDL2_ttf from real font files, so
-// that sizes are the same with or without a window. A name is looked for as a font file among the
+// System fonts as the game names them, measured and drawn from real font files (SDL2_ttf in
+// FontTtf.cpp; the browser's canvas in web/FontCanvas.cpp), so that sizes are the same with or
+// without a window. A name is looked for as a font file among the
 // assets first (the name itself, or with ".ttf" / ".otf"), then in the table of installed fonts;
 // an unknown name falls back to DejaVu Sans with one log line.
+// The lines of a label's text ('\n' separates them).
+std::vector<std::string> splitTextLines(const std::string& text);
+
 class FontLibrary {
 public:
     static FontLibrary& instance();

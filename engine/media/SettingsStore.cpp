@@ -293,6 +293,7 @@ bool SettingsStore::flush() {
     }
     if (!syncFolder(folder)) log::warn("settings store %s: cannot sync its folder", path().c_str());
     dirty_ = false;
+    if (written_) written_(data);
     return true;
 }
 

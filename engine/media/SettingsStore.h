@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // Writes the file if anything changed since the last write; false (with a log line) when it
     // could not, in which case the values stay in memory for the next try.
     bool flush();
+    // Called with the file's new content after every successful write, for a host that keeps
+    // the file somewhere else too (the browser's storage); null for none.
+    using WrittenHook = std::function<void(const std::string& content)>;
+    void setWrittenHook(WrittenHook hook) { written_ = std::move(hook); }
 
 private:
     enum class Type { Int, Float, Bool, String };
@@ -59,6 +64,7 @@ private:
     bool dirty_ = false;
     bool inMemoryOnly_ = false;
     std::map<std::string, Value> values_;
+    WrittenHook written_;
 };
 
 }  // namespace vellum
