@@ -1,6 +1,7 @@
 #include "WebCanvas.h"
 
 #include <GLES2/gl2.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include "base/Log.h"
@@ -26,6 +27,8 @@ bool WebCanvas::open(const char* selector) {
     context_ = static_cast<int>(ctx);
     return true;
 }
+
+bool WebCanvas::drawsScenes() { return false; }
 
 void WebCanvas::drawFrame() {
     if (!context_) return;
@@ -59,3 +62,5 @@ bool WebCanvas::screenshot(const std::string& path) {
 }
 
 }  // namespace web
+
+extern "C" EMSCRIPTEN_KEEPALIVE int plumwick_draws() { return web::WebCanvas::drawsScenes() ? 1 : 0; }

@@ -12,6 +12,8 @@ public:
     // False when the browser gives no WebGL context (the page then says so).
     bool open(const char* selector);
     bool ready() const { return context_ != 0; }
+    // Whether frames show the scene (false: only the clear colour, no renderer yet).
+    static bool drawsScenes();
     // Draws the running scene into the canvas's back buffer.
     void drawFrame();
     // The frame last drawn, as RGBA rows from the top; false without a context.

@@ -95,6 +95,9 @@ EMSCRIPTEN_KEEPALIVE void plumwick_visibility(int hidden) {
 EMSCRIPTEN_KEEPALIVE void plumwick_resize(float w, float h) {
     if (auto* s = web::WebSession::active()) s->resize(w, h);
 }
+EMSCRIPTEN_KEEPALIVE void plumwick_finish_recording() {
+    if (auto* s = web::WebSession::active()) s->finishRecording();
+}
 EMSCRIPTEN_KEEPALIVE int plumwick_screenshot(const char* path) {
     auto* s = web::WebSession::active();
     return s && s->screenshot(path) ? 1 : 0;

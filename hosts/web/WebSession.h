@@ -31,6 +31,8 @@ public:
     void visibility(bool hidden);
     void resize(float cssWidth, float cssHeight);
     bool screenshot(const std::string& path) { return sim_.screenshot(path); }
+    // Ends the recording (--record) with the frames run so far, so its replay stops here too.
+    void finishRecording() { recorder_.finish(); }
 
 private:
     vellum::Application& app_;

@@ -13,8 +13,9 @@ const TYPES = {
   ".png": "image/png",
 };
 
-// mounts: {"/scripts": DIR}; cut: {"/assets.pack": bytes} sends only that many bytes and drops the connection.
-export function startServer({ root, port = 0, mounts = {}, cut = {} }) {
+// mounts: {"/scripts": DIR}; cut: {"/assets.pack": bytes} sends only that many bytes and drops the
+// connection; missing: ["/assets.pack"] answers 404 for those.
+export function startServer({ root, port = 0, mounts = {}, cut = {}, missing = [] }) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
     let pathname = decodeURIComponent(url.pathname);
@@ -24,7 +25,8 @@ export function startServer({ root, port = 0, mounts = {}, cut = {} }) {
       if (pathname.startsWith(prefix + "/")) { base = dir; rel = pathname.slice(prefix.length); }
     const file = path.join(base, path.normalize(rel));
     // Nothing outside the folders served.
-    if (!file.startsWith(path.resolve(base) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (missing.includes(pathname) || !file.startsWith(path.resolve(base) + path.sep) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
       res.writeHead(404, { "Content-Type": "text/plain" });
       res.end("not found\n");
       return;

@@ -5,7 +5,8 @@
 //   ?captions=1                 captions on for this visit (as --captions)
 //   ?seed=N  ?log=1             seed the game; write the event log to the console ("plumwick-log ")
 //   ?script=URL[&seed=N][&log=1] run a simulator script on the virtual clock, as --headless does
-//   ?record=1  ?clock=test      for tests: record the input as a script; frames only by plumwick.step(n)
+//   ?record=1  ?clock=test      for tests: record the input as a script (/run/input.play); frames
+//                               only by plumwick.step(n)
 "use strict";
 (() => {
   const params = new URLSearchParams(location.search);
@@ -318,6 +319,8 @@
       screenshot: (path) => (M.ccall("plumwick_screenshot", "number", ["string"], [path]) ? FS.readFile(path) : null),
       readFile: (path) => FS.readFile(path, { encoding: "utf8" }),
       captions: () => M._plumwick_captions_enabled() === 1,
+      finishRecording: () => M._plumwick_finish_recording(),
+      draws: () => M._plumwick_draws() === 1,
     };
     M.callMain(commandLine());
     if (!scripted) attachInput(M);
