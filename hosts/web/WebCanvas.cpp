@@ -4,11 +4,36 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
+
 #include "base/Log.h"
 #include "desktop/PngWriter.h"
 #include "director/Director.h"
+#include "scene/Scene.h"
 
 namespace web {
+
+namespace {
+
+const WebCanvas* g_drawing = nullptr;  // the canvas the page's test asks about
+
+// WebGL's functions are linked in: the renderer's loader finds them by name.
+void* linkedFunction(const char* name) {
+#define WEB_GL_FUNCTION(f) \
+    if (std::strcmp(name, #f) == 0) return reinterpret_cast<void*>(&::f);
+    VELLUM_GLES2_FUNCTIONS(WEB_GL_FUNCTION)
+#undef WEB_GL_FUNCTION
+    return nullptr;
+}
+
+}  // namespace
+
+// A lost context keeps nothing on the GPU: the pictures' pixels stay in memory for the next one.
+WebCanvas::WebCanvas() : renderer_(vellum::gles2::PixelPolicy::KeepForContextLoss) {}
+
+WebCanvas::~WebCanvas() {
+    if (g_drawing == this) g_drawing = nullptr;
+}
 
 bool WebCanvas::open(const char* selector) {
     EmscriptenWebGLContextAttributes a;
@@ -25,30 +50,49 @@ bool WebCanvas::open(const char* selector) {
     if (ctx <= 0) return false;
     emscripten_webgl_make_context_current(ctx);
     context_ = static_cast<int>(ctx);
+    std::string error;
+    if (!renderer_.createResources(linkedFunction, error)) {
+        vellum::log::error("WebGL cannot draw the game: %s", error.c_str());
+        return false;
+    }
+    emscripten_set_webglcontextlost_callback(selector, this, false, lost);
+    emscripten_set_webglcontextrestored_callback(selector, this, false, restored);
+    g_drawing = this;
     return true;
 }
 
-bool WebCanvas::drawsScenes() { return false; }
+int WebCanvas::lost(int, const void*, void* self) {
+    vellum::log::warn("the browser took the WebGL context away; the game draws again when it is back");
+    static_cast<WebCanvas*>(self)->renderer_.contextLost();
+    return 1;
+}
+
+int WebCanvas::restored(int, const void*, void* self) {
+    auto* canvas = static_cast<WebCanvas*>(self);
+    emscripten_webgl_make_context_current(canvas->context_);
+    std::string error;
+    if (!canvas->renderer_.createResources(linkedFunction, error))
+        vellum::log::error("WebGL cannot draw the game again: %s", error.c_str());
+    return 1;
+}
 
 void WebCanvas::drawFrame() {
-    if (!context_) return;
-    emscripten_webgl_get_drawing_buffer_size(context_, &width_, &height_);
-    glViewport(0, 0, width_, height_);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!renderer_.ready()) return;
+    int width = 0, height = 0;
+    emscripten_webgl_get_drawing_buffer_size(context_, &width, &height);
+    auto* director = vellum::Director::getInstance();
+    list_.clear();
+    if (auto* scene = director->getRunningScene()) scene->visit(list_, vellum::AffineTransform::identity());
+    glViewport(0, 0, width, height);
+    renderer_.clear({0, 0, 0, 255});
+    renderer_.draw(list_, director->getWinSize(), width, height);
+    renderer_.endFrame();
 }
 
 bool WebCanvas::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!context_) return false;
+    if (!renderer_.ready()) return false;
     emscripten_webgl_get_drawing_buffer_size(context_, &width, &height);
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    rgba.resize(bottomUp.size());
-    size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&bottomUp[(height - 1 - y) * row], row, &rgba[y * row]);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    return true;
+    return renderer_.readPixels(width, height, rgba);
 }
 
 bool WebCanvas::screenshot(const std::string& path) {
@@ -63,4 +107,4 @@ bool WebCanvas::screenshot(const std::string& path) {
 
 }  // namespace web
 
-extern "C" EMSCRIPTEN_KEEPALIVE int plumwick_draws() { return web::WebCanvas::drawsScenes() ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int plumwick_draws() { return web::g_drawing && web::g_drawing->draws() ? 1 : 0; }

@@ -13,6 +13,8 @@ void consoleLine(const std::string& line);
 void keepSettings(const std::string& content);
 // A scripted run is over, with the headless program's exit status.
 void scriptFinished(int status);
+// The first frame is drawn (the page notes the time, for the benchmark of the start).
+void firstFrameDrawn();
 // Opens a web address in a new tab (the title screen's privacy link).
 bool openUrl(const std::string& url);
 

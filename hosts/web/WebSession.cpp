@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "director/Application.h"
 #include "director/Director.h"
+#include "WebPage.h"
 
 namespace web {
 
@@ -28,8 +29,14 @@ WebSession::WebSession(vellum::Application& app, const vellum::Options& options,
             vellum::log::error("%s", error.c_str());
     }
     sim_.setScreenshotHook([this](const std::string& path) { return canvas_.screenshot(path); });
+    // Only a frame the page will show is drawn: with the test clock, the last of each step().
     sim_.setFrameHook([this] {
-        if (!hidden_) canvas_.drawFrame();
+        if (!hidden_ && framesToRun_ <= 1) {
+            canvas_.drawFrame();
+            if (!firstDrawn_) web::firstFrameDrawn();
+            firstDrawn_ = true;
+        }
+        if (framesToRun_ > 0) --framesToRun_;
     });
     sim_.launch();
 }
@@ -42,7 +49,11 @@ void WebSession::animationFrame(double nowMs) {
     sim_.step(1);
 }
 
-void WebSession::step(long frames) { sim_.step(frames); }
+void WebSession::step(long frames) {
+    framesToRun_ = frames;
+    sim_.step(frames);
+    framesToRun_ = 0;
+}
 
 void WebSession::touch(int phase, int id, float x, float y) {
     auto* view = vellum::Director::getInstance()->getView();

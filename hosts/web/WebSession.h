@@ -41,6 +41,8 @@ private:
     WebCanvas canvas_;
     bool testClock_;
     bool hidden_ = false;
+    long framesToRun_ = 0;  // of the current step()
+    bool firstDrawn_ = false;
     double lastFrameMs_ = -1;
 };
 

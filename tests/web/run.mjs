@@ -17,9 +17,10 @@ const scriptsDir = path.join(repo, "tests/scripts");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "plumwick-web-"));
 const CHROMIUM = process.env.PLUMWICK_CHROMIUM || "/usr/bin/chromium";
 // Per channel, out of 255: what two rasterisers (SwiftShader in the page, Mesa's llvmpipe off-screen)
-// may differ by at an edge; anything else (a missing picture, a wrong position) differs far more.
-const CHANNEL_TOLERANCE = 48;
-const MAX_FAR_PIXELS = 0.005;  // the share of pixels allowed beyond the tolerance (antialiased edges)
+// may differ by in rounding a blend or a sample (measured: at most 4); a missing picture, a wrong
+// position or a wrong blend differs far more.
+const CHANNEL_TOLERANCE = 8;
+const MAX_FAR_PIXELS = 0.001;  // the share of pixels allowed beyond it
 
 function launch(extra = []) {
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio", ...extra];
@@ -255,9 +256,9 @@ test("level 2 by real touches: the native replay gives the same event log and pi
   for (let i = 0; i < 3; ++i) {
     const verdict = await comparePictures(browser, shots[i], fs.readFileSync(path.join(dir, `shot${i + 1}.png`)));
     if (verdict.far > MAX_FAR_PIXELS) throw new Error(`shot${i + 1}: ${(verdict.far * 100).toFixed(2)} % of the pixels differ by more than ${CHANNEL_TOLERANCE}`);
-    results.push(`${(verdict.far * 100).toFixed(2)} %`);
+    results.push(`${(verdict.differing * 100).toFixed(2)} % differ, ${(verdict.far * 100).toFixed(2)} % beyond, largest ${verdict.largest}`);
   }
-  return `pixels beyond ${CHANNEL_TOLERANCE}/255: ${results.join(", ")}`;
+  return `the three pictures against the native ones (tolerance ${CHANNEL_TOLERANCE}/255): ${results.join("; ")}`;
 });
 
 // Decodes two PNGs in a blank page and counts the pixels where a channel differs by more than the tolerance.
@@ -274,12 +275,16 @@ async function comparePictures(browser, webPng, nativePng) {
       };
       const [x, y] = [await pixels(a), await pixels(b)];
       if (x.width !== y.width || x.height !== y.height) return { far: 1 };
-      let far = 0;
+      let far = 0, differing = 0, largest = 0;
       for (let i = 0; i < x.data.length; i += 4) {
-        if (Math.abs(x.data[i] - y.data[i]) > tolerance || Math.abs(x.data[i + 1] - y.data[i + 1]) > tolerance ||
-            Math.abs(x.data[i + 2] - y.data[i + 2]) > tolerance) ++far;
+        const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+                           Math.abs(x.data[i + 2] - y.data[i + 2]));
+        if (d > tolerance) ++far;
+        if (d > 0) ++differing;
+        largest = Math.max(largest, d);
       }
-      return { far: far / (x.width * x.height) };
+      const n = x.width * x.height;
+      return { far: far / n, differing: differing / n, largest };
     }, Array.from(webPng), Array.from(nativePng), CHANNEL_TOLERANCE);
   } finally {
     await page.close();

@@ -53,6 +53,7 @@
     consoleLine(line) { console.log(line); },
     keepSettings(content) { if (!scripted) storage.write(content); },
     scriptFinished(status) { window.plumwickDone = { status }; },
+    firstFrameDrawn() { window.plumwickFirstFrameMs = performance.now(); },
     openUrl(url) {
       const tab = window.open(url, "_blank");
       if (tab) tab.opener = null;
