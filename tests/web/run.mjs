@@ -23,7 +23,9 @@ const CHANNEL_TOLERANCE = 8;
 const MAX_FAR_PIXELS = 0.001;  // the share of pixels allowed beyond it
 
 function launch(extra = []) {
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio", ...extra];
+  // Sound waits for a gesture, as in a browser anyone uses (a headless one would allow it at once).
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
+    "--autoplay-policy=document-user-activation-required", ...extra];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
   return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
 }
@@ -105,6 +107,25 @@ test("a reload keeps the settings and the captions switch; the start-up maintena
   for (const entry of ['key="Captions" type="bool" value="true"', 'key="SpineResetData" type="int" value="1000"',
     'key="SpineDataFlag_" type="bool" value="false"', 'key="IsAppOpenFirsTime_Spine" type="bool" value="false"'])
     if (!kept.includes(entry)) throw new Error(`the kept store lacks ${entry}:\n${kept}`);
+});
+
+test("the first touch unlocks sound and the title music starts then", async ({ browser, url }) => {
+  const page = await openPage(browser, `${url}?clock=test&log=1`, { touch: true });
+  await waitReady(page);
+  await page.evaluate("plumwick.step(300)");  // the title screen, which asks for its music
+  const sound = () => page.evaluate(() => {
+    const a = window.Module.plumwickAudio;
+    return { state: a.ctx.state, asked: !!a.music, playing: !!(a.music && a.music.source) };
+  });
+  const before = await sound();
+  const asked = (await page.evaluate("window.plumwickLog")).some((l) => l.includes('"ev":"music"'));
+  await page.touchscreen.tap(512, 740);  // the grass at the bottom: nothing there answers a touch
+  await page.waitForFunction(() => { const a = window.Module.plumwickAudio; return a.music && a.music.source; }, { timeout: 10000 });
+  const after = await sound();
+  await page.close();
+  if (!asked || !before.asked) throw new Error("the title screen asked for no music");
+  if (before.state === "running" || before.playing) throw new Error(`sound ran before any touch (${JSON.stringify(before)})`);
+  if (after.state !== "running") throw new Error(`the touch did not unlock sound (${after.state})`);
 });
 
 test("storage refused or full: the settings last for the visit, said once on the console", async ({ browser, url }) => {
@@ -204,6 +225,9 @@ test("level 2 by real touches: the native replay gives the same event log and pi
   await seconds(6.5);
   await tap(270, 450);  // level 2, behind the round transition
   await seconds(0.4);
+  await page.evaluate(() => document.getElementById("canvas").dispatchEvent(new PointerEvent("pointerdown",
+    { pointerId: 78, pointerType: "touch", clientX: 700, clientY: 100, bubbles: true })));  // its end never comes
+  await step(1);
   await setHidden(true);  // hidden while the scene switches
   await seconds(1);
   await setHidden(false);
@@ -245,7 +269,8 @@ test("level 2 by real touches: the native replay gives the same event log and pi
     if (!web.some((l) => l.includes(want))) throw new Error(`the page's log lacks ${want}`);
   if (!/^at \d+ background$/m.test(recording) || !/^at \d+ foreground$/m.test(recording))
     throw new Error("the recording lacks the page's background and foreground");
-  if (!/^at (\d+) cancel 0 /m.test(recording)) throw new Error("the reused touch id was not cancelled first");
+  const cancels = recording.match(/^at \d+ cancel \d+ /gm) || [];
+  if (cancels.length !== 2) throw new Error(`${cancels.length} cancels recorded: the finger left down when the page hid and the reused id each cancel one`);
   const dir = fs.mkdtempSync(path.join(work, "session-"));
   fs.writeFileSync(path.join(dir, "session.play"), recording);
   const native = nativeLog(path.join(dir, "session.play"), { render: true, cwd: dir });
