@@ -51,7 +51,8 @@ async function openPage(browser, url, { touch = false } = {}) {
   page.consoleLines = [];
   page.on("console", (m) => page.consoleLines.push(m.text()));
   page.on("pageerror", (e) => page.consoleLines.push("pageerror: " + e.message));
-  await page.goto(url);
+  // A scripted page runs its whole script in one go: what is waited for is window.plumwickDone.
+  await page.goto(url, { waitUntil: "domcontentloaded", timeout: 120000 });
   return page;
 }
 
@@ -70,8 +71,14 @@ test("every simulator script gives the native event log in the page", async ({ b
   const one = async (file) => {
     const text = fs.readFileSync(path.join(scriptsDir, file), "utf8");
     const seed = (text.match(/^#seed +(\d+)/m) || [])[1];
-    const dir = fs.mkdtempSync(path.join(work, "script-"));
-    const native = nativeLog(path.join(scriptsDir, file), { seed, render: /^screenshot /m.test(text), cwd: dir });
+    // The log CTest's run of the script left (./test runs CTest first), unless the game or the script changed since.
+    const kept = path.join(path.dirname(game), "tests/scripts", file.replace(/\.play$/, ".log"));
+    const fresh = (f) => fs.existsSync(f) && fs.statSync(f).mtimeMs > Math.max(fs.statSync(game).mtimeMs,
+      fs.statSync(path.join(scriptsDir, file)).mtimeMs);
+    const native = fresh(kept)
+      ? fs.readFileSync(kept, "utf8").split("\n").filter(Boolean)
+      : nativeLog(path.join(scriptsDir, file), { seed, render: /^screenshot /m.test(text),
+        cwd: fs.mkdtempSync(path.join(work, "script-")) });
     const page = await openPage(browser, `${url}?script=/scripts/${file}&log=1${seed ? `&seed=${seed}` : ""}`);
     await page.waitForFunction("window.plumwickDone", { timeout: 120000 });
     const { status } = await page.evaluate("window.plumwickDone");
