@@ -1,7 +1,5 @@
 #include "media/AudioEngine.h"
 
-#include "media/DryBuild.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -41,41 +39,32 @@ void AudioEngine::reset() {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    if (DryBuild* dry = DryBuild::active()) return dry->noteMusic(file);
     Events::instance().emit("music", {{"file", file}, {"loop", loop}});
     backend_->playMusic(file, loop);
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    if (DryBuild::active()) return;
     Events::instance().emit("music_pause");
     backend_->pauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    if (DryBuild::active()) return;
     Events::instance().emit("music_resume");
     backend_->resumeMusic();
 }
 
 void AudioEngine::stopBackgroundMusic() {
-    if (DryBuild::active()) return;
     Events::instance().emit("music_stop");
     backend_->stopMusic();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    if (DryBuild::active()) return;
     musicVolume_ = unitRange(volume);
     Events::instance().emit("volume", {{"channel", "music"}, {"value", musicVolume_}});
     backend_->setMusicVolume(musicVolume_);
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    if (DryBuild* dry = DryBuild::active()) {
-        dry->noteSound(file);
-        return 0;  // no id handed out: a later real effect keeps the id it would have had
-    }
     unsigned id = ++lastId_;
     Events::instance().emit("effect", {{"file", file}, {"id", id}, {"loop", loop}});
     EffectRequest request{file, loop, pitch, clampNumber(pan, -1.0f, 1.0f), unitRange(gain)};
@@ -85,33 +74,28 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
 }
 
 void AudioEngine::stopEffect(unsigned id) {
-    if (DryBuild::active()) return;
     Events::instance().emit("effect_stop", {{"id", id}});
     backend_->stopEffect(id);
     if (observer_) observer_->effectStopped(id);
 }
 
 void AudioEngine::stopAllEffects() {
-    if (DryBuild::active()) return;
     Events::instance().emit("effects_stop_all");
     backend_->stopAllEffects();
     if (observer_) observer_->allEffectsStopped();
 }
 
 void AudioEngine::pauseAllEffects() {
-    if (DryBuild::active()) return;
     Events::instance().emit("effects_pause_all");
     backend_->pauseAllEffects();
 }
 
 void AudioEngine::resumeAllEffects() {
-    if (DryBuild::active()) return;
     Events::instance().emit("effects_resume_all");
     backend_->resumeAllEffects();
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    if (DryBuild::active()) return;
     effectsVolume_ = unitRange(volume);
     Events::instance().emit("volume", {{"channel", "effects"}, {"value", effectsVolume_}});
 }

@@ -1,7 +1,5 @@
 #include "media/FileLookup.h"
 
-#include "media/DryBuild.h"
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +33,7 @@ std::optional<std::string> FileLookup::fullPath(const std::string& name) const {
 }
 
 std::optional<std::vector<uint8_t>> FileLookup::readBytes(const std::string& name) {
+    if (readListener_) readListener_(name);
     auto path = fullPath(name);
     if (!path) {
         reportMissing(name);
@@ -55,7 +54,6 @@ std::optional<std::string> FileLookup::readText(const std::string& name) {
 }
 
 void FileLookup::reportMissing(const std::string& name, const std::string& why) {
-    if (DryBuild::active()) return;  // the real build reports it
     if (!missing_.insert(name).second) return;
     log::error("asset \"%s\": %s", name.c_str(), why.c_str());
     Events::instance().emit("missing_asset", {{"file", name}});

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,11 @@ public:
     std::optional<std::vector<uint8_t>> readBytes(const std::string& name);
     std::optional<std::string> readText(const std::string& name);
 
+    // Told every name read through the lookup, found or not (main thread): how tests learn what a
+    // step loads. Reads the decode worker makes ahead of need go straight to the file and are not told.
+    using ReadListener = std::function<void(const std::string& name)>;
+    void setReadListener(ReadListener listener) { readListener_ = std::move(listener); }
+
     void reportMissing(const std::string& name, const std::string& why = "not found");
     int missingCount() const { return static_cast<int>(missing_.size()); }
     const std::set<std::string>& missingNames() const { return missing_; }
@@ -32,6 +38,7 @@ public:
 private:
     std::vector<std::string> folders_;
     std::set<std::string> missing_;
+    ReadListener readListener_;
 };
 
 }  // namespace vellum

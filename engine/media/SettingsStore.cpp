@@ -1,6 +1,5 @@
 #include "media/SettingsStore.h"
 
-#include "media/DryBuild.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -224,31 +223,26 @@ void SettingsStore::put(const std::string& key, Type type, std::string text) {
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
-    if (DryBuild::active()) return;
     put(key, Type::Int, std::to_string(value));
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setFloat(const std::string& key, float value) {
-    if (DryBuild::active()) return;
     put(key, Type::Float, formatFloat(value));
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setBool(const std::string& key, bool value) {
-    if (DryBuild::active()) return;
     put(key, Type::Bool, value ? "true" : "false");
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
-    if (DryBuild::active()) return;
     put(key, Type::String, value);
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 bool SettingsStore::flush() {
-    if (DryBuild::active()) return true;
     if (!loaded_) load();
     if (!dirty_ || inMemoryOnly_) return true;
     pugi::xml_document doc;

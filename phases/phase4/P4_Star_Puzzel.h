@@ -53,7 +53,6 @@ public:
     int starCount = 0;
     int nextSegmentTag = 0;
     bool drawing = false;
-    int drawingTouch = 0;  // the finger whose stroke the rubber band follows
     bool expressionLock = false;
     bool sadShown = false;
 

@@ -38,7 +38,6 @@ bool P4_Star_Puzzel::onTouchesBegan(Touch* touch, Event*) {
     Vec2 current = starPoint[static_cast<size_t>(no_lines - 1)];
     if (starHitArea(current).containsPoint(touchPoint)) {
         drawing = true;
-        drawingTouch = touch->getID();
         pop(starMarker[static_cast<size_t>(no_lines - 1)]);
         P4_hint->HideHint();
         rubberBand->drawSegment(current, touchPoint, 5, kLineColour);
@@ -55,8 +54,8 @@ bool P4_Star_Puzzel::onTouchesBegan(Touch* touch, Event*) {
 
 void P4_Star_Puzzel::onTouchesMoved(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
-    // Other fingers do not steal the stroke; a closed pattern has no next star.
-    if (!drawing || touch->getID() != drawingTouch || no_lines >= starCount) return;
+    // Every finger draws while a stroke is on; a closed pattern has no next star.
+    if (!drawing || no_lines >= starCount) return;
     P4_setting->SettingHide();
     rubberBand->clear();
     rubberBand->drawSegment(starPoint[static_cast<size_t>(no_lines - 1)], touchPoint, kLineRadius, kLineColour);
@@ -66,7 +65,6 @@ void P4_Star_Puzzel::onTouchesMoved(Touch* touch, Event*) {
 
 void P4_Star_Puzzel::onTouchesEnded(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
-    if (drawing && touch->getID() != drawingTouch) return;  // another finger lifted: the stroke goes on
     rubberBand->clear();
     drawing = false;
     P4_setting->SettingShow();
