@@ -17,15 +17,13 @@ const scriptsDir = path.join(repo, "tests/scripts");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "plumwick-web-"));
 const CHROMIUM = process.env.PLUMWICK_CHROMIUM || "/usr/bin/chromium";
 // Per channel, out of 255: what two rasterisers (SwiftShader in the page, Mesa's llvmpipe off-screen)
-// may differ by in rounding a blend or a sample (measured: at most 4); a missing picture, a wrong
+// may differ by in rounding a blend or a sample (measured: at most 5); a missing picture, a wrong
 // position or a wrong blend differs far more.
 const CHANNEL_TOLERANCE = 8;
 const MAX_FAR_PIXELS = 0.001;  // the share of pixels allowed beyond it
 
 function launch(extra = []) {
-  // Sound waits for a gesture, as in a browser anyone uses (a headless one would allow it at once).
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-    "--autoplay-policy=document-user-activation-required", ...extra];
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio", ...extra];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
   return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
 }
@@ -117,22 +115,39 @@ test("a reload keeps the settings and the captions switch; the start-up maintena
 });
 
 test("the first touch unlocks sound and the title music starts then", async ({ browser, url }) => {
-  const page = await openPage(browser, `${url}?clock=test&log=1`, { touch: true });
-  await waitReady(page);
-  await page.evaluate("plumwick.step(300)");  // the title screen, which asks for its music
-  const sound = () => page.evaluate(() => {
-    const a = window.Module.plumwickAudio;
-    return { state: a.ctx.state, asked: !!a.music, playing: !!(a.music && a.music.source) };
-  });
-  const before = await sound();
-  const asked = (await page.evaluate("window.plumwickLog")).some((l) => l.includes('"ev":"music"'));
-  await page.touchscreen.tap(512, 740);  // the grass at the bottom: nothing there answers a touch
-  await page.waitForFunction(() => { const a = window.Module.plumwickAudio; return a.music && a.music.source; }, { timeout: 10000 });
-  const after = await sound();
-  await page.close();
-  if (!asked || !before.asked) throw new Error("the title screen asked for no music");
-  if (before.state === "running" || before.playing) throw new Error(`sound ran before any touch (${JSON.stringify(before)})`);
-  if (after.state !== "running") throw new Error(`the touch did not unlock sound (${after.state})`);
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: 1024, height: 768, hasTouch: true });
+    // Sound held back until a gesture, as browsers do by default (headless Chromium lets it start at
+    // once, whatever its autoplay switch says): the page's audio context starts suspended.
+    await page.evaluateOnNewDocument(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+    });
+    await page.goto(`${url}?clock=test&log=1`, { waitUntil: "domcontentloaded" });
+    await waitReady(page);
+    await page.evaluate("plumwick.step(300)");  // the title screen, which asks for its music
+    const sound = () => page.evaluate(() => {
+      const a = window.Module.plumwickAudio;
+      return { state: a.ctx.state, asked: !!a.music, playing: !!(a.music && a.music.source) };
+    });
+    const before = await sound();
+    const asked = (await page.evaluate("window.plumwickLog")).some((l) => l.includes('"ev":"music"'));
+    await page.touchscreen.tap(512, 740);  // the grass at the bottom: nothing there answers a touch
+    await page.waitForFunction(() => { const a = window.Module.plumwickAudio; return a.music && a.music.source; },
+      { timeout: 10000 });
+    const after = await sound();
+    if (!asked || !before.asked) throw new Error("the title screen asked for no music");
+    if (before.state === "running" || before.playing) throw new Error(`sound ran before any touch (${JSON.stringify(before)})`);
+    if (after.state !== "running") throw new Error(`the touch did not unlock sound (${after.state})`);
+  } finally {
+    await page.close();
+  }
 });
 
 test("storage refused or full: the settings last for the visit, said once on the console", async ({ browser, url }) => {
