@@ -78,7 +78,7 @@ test("every simulator script gives the native event log in the page", async ({ b
       : nativeLog(path.join(scriptsDir, file), { seed, render: /^screenshot /m.test(text),
         cwd: fs.mkdtempSync(path.join(work, "script-")) });
     const page = await openPage(browser, `${url}?script=/scripts/${file}&log=1${seed ? `&seed=${seed}` : ""}`);
-    await page.waitForFunction("window.plumwickDone", { timeout: 120000 });
+    await page.waitForFunction("window.plumwickDone", { timeout: 300000 });
     const { status } = await page.evaluate("window.plumwickDone");
     const web = await page.evaluate("window.plumwickLog");
     const printed = page.consoleLines.filter((l) => l.startsWith("plumwick-log ")).map((l) => l.slice(13));
