@@ -27,7 +27,9 @@ suite=${suite:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
 
 apt_dir="$dir/.apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts"
-echo "deb-src $uri $suite main" > "$apt_dir/sources.list"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+signed=""; [ -f "$keyring" ] && signed="[signed-by=$keyring] "
+echo "deb-src $signed$uri $suite main" > "$apt_dir/sources.list"
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
           -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
 mkdir -p "$apt_dir/cache/archives/partial"
