@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "base/Events.h"
+#include "base/Log.h"
 #include "media/AudioRecording.h"
+#include "media/FileLookup.h"
 
 namespace vellum {
 
@@ -64,13 +66,32 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     backend_->setMusicVolume(musicVolume_);
 }
 
+std::pair<std::string, std::string> AudioEngine::effectFileFor(const std::string& file) {
+    auto& lookup = FileLookup::instance();
+    std::optional<std::string> translated = lookup.translatedName(file);
+    if (!translated) return {file, ""};
+    if (backend_->canPlayEffect(*translated)) return {*translated, lookup.languageFolder()};
+    if (log::once("translated " + *translated))
+        log::warn("audio: \"%s\" does not play (not a sound the mixer decodes); \"%s\" plays instead",
+                  translated->c_str(), file.c_str());
+    return {file, ""};
+}
+
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     unsigned id = ++lastId_;
-    Events::instance().emit("effect", {{"file", file}, {"id", id}, {"loop", loop}});
-    EffectRequest request{file, loop, pitch, clampNumber(pan, -1.0f, 1.0f), unitRange(gain)};
+    auto [played, language] = effectFileFor(file);
+    nlohmann::json fields = {{"file", file}, {"id", id}, {"loop", loop}};
+    if (!language.empty()) fields["lang"] = language;
+    Events::instance().emit("effect", std::move(fields));
+    EffectRequest request{played, loop, pitch, clampNumber(pan, -1.0f, 1.0f), unitRange(gain)};
     backend_->playEffect(id, request, effectsVolume_);
-    if (observer_) observer_->effectStarted(id, file);
+    if (observer_) observer_->effectStarted(id, file, language);
     return id;
+}
+
+void AudioEngine::preloadSound(const std::string& file, bool music) {
+    std::optional<std::string> translated = music ? std::nullopt : FileLookup::instance().translatedName(file);
+    backend_->preloadSound(translated.value_or(file), music);
 }
 
 void AudioEngine::stopEffect(unsigned id) {

@@ -32,6 +32,13 @@ std::optional<std::string> FileLookup::fullPath(const std::string& name) const {
     return std::nullopt;
 }
 
+std::optional<std::string> FileLookup::translatedName(const std::string& name) const {
+    if (languageFolder_.empty() || name.empty() || fs::path(name).is_absolute()) return std::nullopt;
+    std::string translated = languageFolder_ + "/" + name;
+    if (!fullPath(translated)) return std::nullopt;
+    return translated;
+}
+
 std::optional<std::vector<uint8_t>> FileLookup::readBytes(const std::string& name) {
     if (readListener_) readListener_(name);
     auto path = fullPath(name);

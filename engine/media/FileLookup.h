@@ -19,6 +19,14 @@ public:
     void addSearchPath(const std::string& folder) { folders_.push_back(folder); }
     const std::vector<std::string>& searchPaths() const { return folders_; }
 
+    // Files in another language: a folder named by the language beside the files ("es/WOW .mp3").
+    // "" (the default) means the files as they are.
+    void setLanguageFolder(const std::string& folder) { languageFolder_ = folder; }
+    const std::string& languageFolder() const { return languageFolder_; }
+    // The name of the language folder's own copy of `name` when there is one ("es/WOW .mp3"), else
+    // nullopt: the file as it is serves that language too.
+    std::optional<std::string> translatedName(const std::string& name) const;
+
     std::optional<std::string> fullPath(const std::string& name) const;
     bool exists(const std::string& name) const { return fullPath(name).has_value(); }
     // Reads the whole file; a missing file is reported and gives nullopt.
@@ -37,6 +45,7 @@ public:
 
 private:
     std::vector<std::string> folders_;
+    std::string languageFolder_;
     std::set<std::string> missing_;
     ReadListener readListener_;
 };

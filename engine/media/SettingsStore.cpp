@@ -20,6 +20,7 @@
 
 #include "base/Events.h"
 #include "base/Log.h"
+#include "media/StoreWriter.h"
 
 namespace vellum {
 
@@ -89,6 +90,7 @@ std::string SettingsStore::defaultPath() {
 }
 
 void SettingsStore::setPath(const std::string& path) {
+    if (!path_.empty()) waitForWrites();
     path_ = path;
     loaded_ = false;
     inMemoryOnly_ = false;
@@ -242,9 +244,49 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
-bool SettingsStore::flush() {
-    if (!loaded_) load();
-    if (!dirty_ || inMemoryOnly_) return true;
+namespace {
+// The file replaced atomically: a temporary file beside it, synced, renamed over it, the folder
+// synced. Any thread.
+std::vector<StoreWriter::Failure> writeAtomically(const std::string& path, const std::string& data) {
+    fs::path target(path);
+    fs::path folder = target.parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const char* failed = nullptr;
+    int why = 0;
+    auto fail = [&](const char* what) {
+        if (!failed) failed = what, why = errno;
+    };
+    if (fd < 0) {
+        fail("create the temporary file");
+    } else {
+        if (!writeAll(fd, data)) fail("write");
+        else if (::fsync(fd) != 0) fail("sync");
+        if (::close(fd) != 0) fail("close");
+        if (!failed && std::rename(temp.c_str(), path.c_str()) != 0) fail("replace the file");
+    }
+    if (failed) {
+        if (fd >= 0) ::unlink(temp.c_str());
+        return {{true, "settings store " + path + ": cannot " + failed + " (" + std::strerror(why) +
+                           "); the values stay in memory"}};
+    }
+    if (!syncFolder(folder)) return {{false, "settings store " + path + ": cannot sync its folder"}};
+    return {};
+}
+
+void logFailures(const std::vector<StoreWriter::Failure>& failures) {
+    for (const auto& f : failures) {
+        if (f.lost)
+            log::error("%s", f.text.c_str());
+        else
+            log::warn("%s", f.text.c_str());
+    }
+}
+}  // namespace
+
+std::string SettingsStore::serialized() const {
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -258,37 +300,43 @@ bool SettingsStore::flush() {
     }
     std::ostringstream out;
     doc.save(out, "  ");
-    std::string data = out.str();
+    return out.str();
+}
 
-    fs::path target(path());
-    fs::path folder = target.parent_path();
-    std::error_code ec;
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    std::string temp = path() + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const char* failed = nullptr;
-    int why = 0;
-    auto fail = [&](const char* what) {
-        if (!failed) failed = what, why = errno;
-    };
-    if (fd < 0) {
-        fail("create the temporary file");
-    } else {
-        if (!writeAll(fd, data)) fail("write");
-        else if (::fsync(fd) != 0) fail("sync");
-        if (::close(fd) != 0) fail("close");
-        if (!failed && std::rename(temp.c_str(), path().c_str()) != 0) fail("replace the file");
-    }
-    if (failed) {
-        log::error("settings store %s: cannot %s (%s); the values stay in memory", path().c_str(), failed,
-                   std::strerror(why));
-        if (fd >= 0) ::unlink(temp.c_str());
-        return false;
-    }
-    if (!syncFolder(folder)) log::warn("settings store %s: cannot sync its folder", path().c_str());
+void SettingsStore::waitForWrites() { StoreWriter::instance().wait(path()); }
+
+// A background write that did not replace the file leaves the values to be written again.
+void SettingsStore::takeBackgroundFailures() {
+    auto failures = StoreWriter::instance().takeFailures(path());
+    logFailures(failures);
+    for (const auto& f : failures) dirty_ = dirty_ || f.lost;
+}
+
+bool SettingsStore::flush() {
+    if (!loaded_) load();
+    waitForWrites();
+    takeBackgroundFailures();
+    if (!dirty_ || inMemoryOnly_) return true;
+    std::string data = serialized();
+    auto failures = writeAtomically(path(), data);
+    logFailures(failures);
+    for (const auto& f : failures)
+        if (f.lost) return false;
     dirty_ = false;
     if (written_) written_(data);
     return true;
+}
+
+void SettingsStore::flushInBackground() {
+#ifdef __EMSCRIPTEN__
+    flush();  // the page's one thread; its file system is in memory
+#else
+    if (!loaded_) load();
+    takeBackgroundFailures();
+    if (!dirty_ || inMemoryOnly_) return;
+    StoreWriter::instance().post(path(), serialized(), writeAtomically);
+    dirty_ = false;
+#endif
 }
 
 }  // namespace vellum

@@ -43,7 +43,15 @@ public:
     // Writes the file if anything changed since the last write; false (with a log line) when it
     // could not, in which case the values stay in memory for the next try.
     bool flush();
-    // Called with the file's new content after every successful write, for a host that keeps
+    // The same write, made on the store writer's thread so the caller does not wait for the disk:
+    // for a setting changed while the game plays. Writes land in the order they were asked for (a
+    // later flush() or setPath() waits for this one); a failure is logged at the store's next
+    // flush, and the values are written again then. At exit every write is finished. (In the
+    // browser, which has no threads here, it is flush().)
+    void flushInBackground();
+    // Waits for this store's background write, if one is on its way.
+    void waitForWrites();
+    // Called with the file's new content after every successful flush(), for a host that keeps
     // the file somewhere else too (the browser's storage); null for none.
     using WrittenHook = std::function<void(const std::string& content)>;
     void setWrittenHook(WrittenHook hook) { written_ = std::move(hook); }
@@ -55,6 +63,8 @@ private:
         std::string text;
     };
     void load();
+    std::string serialized() const;
+    void takeBackgroundFailures();
     void setAside(const std::string& why);
     void put(const std::string& key, Type type, std::string text);
     const Value* find(const std::string& key);

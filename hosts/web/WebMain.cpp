@@ -1,7 +1,7 @@
 // build-web/plumwick.js: the game in a browser page. The page (hosts/web/page/) downloads the
 // asset pack into the page's file system, then calls main with a command line made from the
 // page's address (see the README's "In a browser"):
-//   --assets /assets --store /persist/settings.xml [--captions] [--seed N] [--log -] [--record FILE]
+//   --assets /assets --store /persist/settings.xml [--captions] [--language CODE] [--seed N] [--log -] [--record FILE]
 //   [--test-clock]                                   the game played in the page, or
 //   --headless --script FILE [--seed N] [--log -]    a script on the virtual clock, as the headless
 //                                                    program runs it
@@ -28,11 +28,13 @@
 #include "media/web/AudioWebAudio.h"
 #include "sim/Options.h"
 #include "sim/Simulator.h"
+#include "sim/InputRecorder.h"
 #include "toolkit/Captions.h"
+#include "toolkit/VoiceLanguage.h"
 
 namespace {
 
-const std::set<std::string> kGameOptions = {"privacy-url"};
+const std::set<std::string> kGameOptions = {"privacy-url", "language"};
 const std::set<std::string> kGameFlags = {"captions", "test-clock"};
 
 // Hands every whole line written to it to the page: the event log (log lines) or the console.
@@ -84,9 +86,42 @@ std::unique_ptr<web::WebSession> g_session;
 
 }  // namespace
 
+namespace {
+// A key that does what a host function does is recorded as that call, so a replay does it too.
+void recordAsHost(const char* name, const std::string& arg) {
+    if (auto* r = vellum::InputRecorder::active()) r->host(name, {arg});
+}
+
+// clang-format off
+EM_JS(char*, page_language, (), {
+    const code = navigator.language || "";
+    return code ? stringToNewUTF8(code) : 0;
+});
+// clang-format on
+
+// The browser's language, as the desktop reports the system's.
+std::optional<std::string> browserLanguage() {
+    char* code = page_language();
+    if (!code) return std::nullopt;
+    std::string text = code;
+    free(code);
+    return text;
+}
+}  // namespace
+
 extern "C" {
-// The C key, as in the desktop window: captions on / off, kept in the store.
-EMSCRIPTEN_KEEPALIVE void plumwick_toggle_captions() { host::setCaptions(!Captions::instance().enabled()); }
+// The C and L keys, as in the desktop window: captions on / off, the next voice language; both
+// kept in the store.
+EMSCRIPTEN_KEEPALIVE void plumwick_toggle_captions() {
+    bool on = !Captions::instance().enabled();
+    recordAsHost("setCaptions", on ? "1" : "0");
+    host::setCaptions(on);
+}
+EMSCRIPTEN_KEEPALIVE void plumwick_next_language() {
+    const char* next = VoiceLanguage::instance().next();
+    recordAsHost("setLanguage", next);
+    host::setLanguage(std::string(next));
+}
 EMSCRIPTEN_KEEPALIVE int plumwick_captions_enabled() { return Captions::instance().enabled() ? 1 : 0; }
 }
 
@@ -100,6 +135,9 @@ int main(int argc, char** argv) {
     }
     if (auto url = options.extra.find("privacy-url"); url != options.extra.end()) privacyPolicyUrl = url->second;
     captionsOnCommandLine = options.flags.count("captions") > 0;
+    if (auto code = options.extra.find("language"); code != options.extra.end()) languageOnCommandLine = code->second;
+    // A visitor's browser tells the language; a scripted run stays the same in every browser.
+    if (!options.headless) deviceLanguage = browserLanguage;
     vellum::FileLookup::instance().setSearchPaths({options.assets.empty() ? "/assets" : options.assets});
     auto& store = vellum::SettingsStore::instance();
     if (!options.store.empty()) store.setPath(options.store);

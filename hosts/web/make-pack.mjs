@@ -1,7 +1,8 @@
 // Packs files into one download for the page: "PWPACK1\n", the index's length (4 bytes, little
 // endian), the index as JSON ([{path, size}] in order) and the files' bytes one after another.
 // usage: node make-pack.mjs OUT DIR=/mount... FILE...
-//   DIR=/mount   every file of DIR (not its folders, nor the build's *.cmake files) as /mount/NAME
+//   DIR=/mount   every file of DIR and of its folders (the voice lines' languages) as /mount/NAME and
+//                /mount/FOLDER/NAME, leaving out the build's own (CMakeFiles/, *.cmake)
 //   FILE         the file at its own absolute path (the fonts the labels use)
 import fs from "node:fs";
 import path from "node:path";
@@ -15,12 +16,15 @@ const entries = [];
 for (const source of sources) {
   const eq = source.indexOf("=");
   if (eq > 0) {
-    const dir = source.slice(0, eq), mount = source.slice(eq + 1);
-    for (const name of fs.readdirSync(dir).sort()) {
-      const file = path.join(dir, name);
-      if (!fs.statSync(file).isFile() || name.endsWith(".cmake")) continue;
-      entries.push({ path: `${mount}/${name}`, file });
-    }
+    const walk = (dir, mount) => {
+      for (const name of fs.readdirSync(dir).sort()) {
+        const file = path.join(dir, name);
+        if (name === "CMakeFiles" || name.endsWith(".cmake")) continue;
+        if (fs.statSync(file).isDirectory()) walk(file, `${mount}/${name}`);
+        else entries.push({ path: `${mount}/${name}`, file });
+      }
+    };
+    walk(source.slice(0, eq), source.slice(eq + 1));
   } else {
     entries.push({ path: path.resolve(source), file: source });
   }

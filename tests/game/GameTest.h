@@ -17,6 +17,7 @@
 #include "media/SettingsStore.h"
 #include "scene/Scene.h"
 #include "sim/Simulator.h"
+#include "toolkit/VoiceLanguage.h"
 
 // The whole game in-process on the simulator, with the built asset pack and a fresh store.
 class GameTest : public ::testing::Test {
@@ -24,8 +25,10 @@ protected:
     void SetUp() override {
         // One file per process: test programs of several build trees may run at once.
         storePath = ::testing::TempDir() + "plumwick_game_test_" + std::to_string(getpid()) + ".xml";
+        vellum::SettingsStore::instance().waitForWrites();  // none may land after the removal
         std::remove(storePath.c_str());
         vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
+        VoiceLanguage::instance().reset();
         vellum::SettingsStore::instance().setPath(storePath);
         vellum::AudioEngine::instance().reset();
         vellum::random::seed(1);
@@ -38,6 +41,7 @@ protected:
     void TearDown() override {
         events.reset();
         vellum::Director::getInstance()->reset();
+        vellum::SettingsStore::instance().waitForWrites();
         std::remove(storePath.c_str());
     }
 

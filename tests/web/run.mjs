@@ -29,10 +29,11 @@ function launch(extra = []) {
 }
 
 // The native headless run of a script: its event log lines.
-function nativeLog(script, { seed, render, cwd = work } = {}) {
+function nativeLog(script, { seed, language, render, cwd = work } = {}) {
   const log = path.join(cwd, "native.log"), store = path.join(cwd, "native-store.xml");
   fs.rmSync(store, { force: true });
   execFileSync(game, ["--headless", ...(render ? ["--render"] : []), ...(seed ? ["--seed", seed] : []),
+    ...(language ? ["--language", language] : []),
     "--script", script, "--log", log, "--store", store], { cwd, stdio: "pipe" });
   return fs.readFileSync(log, "utf8").split("\n").filter(Boolean);
 }
@@ -69,15 +70,17 @@ test("every simulator script gives the native event log in the page", async ({ b
   const one = async (file) => {
     const text = fs.readFileSync(path.join(scriptsDir, file), "utf8");
     const seed = (text.match(/^#seed +(\d+)/m) || [])[1];
+    const language = (text.match(/^#language +(\S+)/m) || [])[1];
     // The log CTest's run of the script left (./test runs CTest first), unless the game or the script changed since.
     const kept = path.join(path.dirname(game), "tests/scripts", file.replace(/\.play$/, ".log"));
     const fresh = (f) => fs.existsSync(f) && fs.statSync(f).mtimeMs > Math.max(fs.statSync(game).mtimeMs,
       fs.statSync(path.join(scriptsDir, file)).mtimeMs);
     const native = fresh(kept)
       ? fs.readFileSync(kept, "utf8").split("\n").filter(Boolean)
-      : nativeLog(path.join(scriptsDir, file), { seed, render: /^screenshot /m.test(text),
+      : nativeLog(path.join(scriptsDir, file), { seed, language, render: /^screenshot /m.test(text),
         cwd: fs.mkdtempSync(path.join(work, "script-")) });
-    const page = await openPage(browser, `${url}?script=/scripts/${file}&log=1${seed ? `&seed=${seed}` : ""}`);
+    const page = await openPage(browser, `${url}?script=/scripts/${file}&log=1${seed ? `&seed=${seed}` : ""}` +
+      (language ? `&language=${language}` : ""));
     await page.waitForFunction("window.plumwickDone", { timeout: 300000 });
     const { status } = await page.evaluate("window.plumwickDone");
     const web = await page.evaluate("window.plumwickLog");
@@ -214,7 +217,8 @@ test("a browser without WebGL: a clear message instead of a blank page", async (
 // without its end. The page records its input; the native game replays the recording and must give
 // the same event log, and the same pictures at the three screenshots within the stated tolerance.
 test("level 2 by real touches: the native replay gives the same event log and pictures", async ({ browser, url }) => {
-  const page = await openPage(browser, `${url}?clock=test&log=1&record=1&seed=7`, { touch: true });
+  // The language given to both sides (a recording keeps no language, and the page would take the browser's).
+  const page = await openPage(browser, `${url}?clock=test&log=1&record=1&seed=7&language=en`, { touch: true });
   await waitReady(page);
   const cdp = await page.createCDPSession();
   const step = (n) => page.evaluate((k) => plumwick.step(k), n);
@@ -295,7 +299,7 @@ test("level 2 by real touches: the native replay gives the same event log and pi
   if (cancels.length !== 2) throw new Error(`${cancels.length} cancels recorded: the finger left down when the page hid and the reused id each cancel one`);
   const dir = fs.mkdtempSync(path.join(work, "session-"));
   fs.writeFileSync(path.join(dir, "session.play"), recording);
-  const native = nativeLog(path.join(dir, "session.play"), { render: true, cwd: dir });
+  const native = nativeLog(path.join(dir, "session.play"), { render: true, language: "en", cwd: dir });
   const diff = firstDifference(native, web);
   if (diff) throw new Error(`the native replay's event log differs at ${diff}`);
   if (!draws) return "pictures not compared: this build draws nothing yet (no GLES 2 renderer)";

@@ -83,6 +83,11 @@ std::vector<unsigned> WebAudioBackend::playingEffects() {
     return ids;
 }
 
+bool WebAudioBackend::canPlayEffect(const std::string& file) {
+    auto seconds = durations_.durationOf(file, false);
+    return seconds && *seconds > 0;
+}
+
 void WebAudioBackend::preloadSound(const std::string& file, bool) {
     // Only decoding ahead; a missing file is reported when the scene asks for it.
     if (auto path = FileLookup::instance().fullPath(file)) call("preload", path->c_str());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "media/AudioBackend.h"
+#include "media/AudioDuration.h"
 
 namespace vellum {
 
@@ -33,10 +34,14 @@ public:
     void resumeAllEffects() override;
     bool isEffectPlaying(unsigned id) override;
     std::vector<unsigned> playingEffects() override;
+    // The file is there and is MP3 the browser can play (its frames measured as the simulator does;
+    // the browser's own decoding comes later, when it plays).
+    bool canPlayEffect(const std::string& file) override;
     void preloadSound(const std::string& file, bool music) override;
 
 private:
     WebAudioBackend() = default;
+    SoundDurationCache durations_;
 };
 
 }  // namespace vellum

@@ -1,5 +1,7 @@
 // Labels measured and drawn by the browser's canvas, from the same font files as on the desktop
-// (the page loads every font file of the asset pack as a font face named after its path).
+// (the page loads every font file of the asset pack as a font face named after its path). The
+// installed fallbacks follow the asked face in the canvas's font list, so the browser takes
+// letters the face lacks (Devanagari in a Latin face) from them, shaped as they should be.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -12,15 +14,15 @@
 
 namespace {
 
-// Width of one line and the face's ascent, descent and line gap at `px` pixels; false when the
-// page has no face for the file.
+// Width of one line and the first face's ascent and descent at `px` pixels; false when the page
+// has no face for the first file. `files`: the face and its fallbacks, one path a line.
 // clang-format off
-EM_JS(int, web_font_metrics, (const char* file, int px, int bold, const char* line, float* out), {
+EM_JS(int, web_font_metrics, (const char* files, int px, int bold, const char* line, float* out), {
     const host = Module.plumwickFonts;
-    const family = host && host.family(UTF8ToString(file));
-    if (!family) return 0;
+    const font = host && host.font(UTF8ToString(files), px, bold);
+    if (!font) return 0;
     const ctx = host.context();
-    ctx.font = (bold ? "bold " : "") + px + "px \"" + family + "\"";
+    ctx.font = font;
     const m = ctx.measureText(UTF8ToString(line));
     HEAPF32[(out >> 2) + 0] = m.width;
     HEAPF32[(out >> 2) + 1] = m.fontBoundingBoxAscent;
@@ -30,11 +32,11 @@ EM_JS(int, web_font_metrics, (const char* file, int px, int bold, const char* li
 
 // Draws `line` in white at (x, baseline) into a width x height canvas cleared first when `clear`,
 // and, when `rgba` is set, copies the canvas's alpha into its pixels' alpha.
-EM_JS(void, web_font_draw, (const char* file, int px, int bold, const char* line, int width, int height, float x,
+EM_JS(void, web_font_draw, (const char* files, int px, int bold, const char* line, int width, int height, float x,
                             float baseline, int clear, unsigned char* rgba), {
     const host = Module.plumwickFonts;
     const ctx = host.context(width, height, clear);
-    ctx.font = (bold ? "bold " : "") + px + "px \"" + host.family(UTF8ToString(file)) + "\"";
+    ctx.font = host.font(UTF8ToString(files), px, bold);
     ctx.fillStyle = "#fff";
     ctx.textBaseline = "alphabetic";
     ctx.textAlign = "left";
@@ -58,9 +60,19 @@ namespace vellum {
 
 namespace {
 
-bool metrics(const FontLibrary::Face& face, int px, const std::string& line, Metrics& m) {
+// The face's file and then its fallbacks', one a line, as the page's font list takes them.
+std::string fontList(const FontLibrary::Face& face, bool bold) {
+    std::string files = face.file;
+    for (const auto& name : FontLibrary::fallbacks()) {
+        std::string file = FontLibrary::instance().resolve(name, bold).file;
+        if (!file.empty() && ("\n" + files + "\n").find("\n" + file + "\n") == std::string::npos) files += "\n" + file;
+    }
+    return files;
+}
+
+bool metrics(const FontLibrary::Face& face, const std::string& files, int px, const std::string& line, Metrics& m) {
     float out[3] = {0, 0, 0};
-    if (!web_font_metrics(face.file.c_str(), px, face.emboldened, line.c_str(), out)) {
+    if (!web_font_metrics(files.c_str(), px, face.emboldened, line.c_str(), out)) {
         if (log::once("canvas font " + face.file)) log::error("the page has no font face for %s; labels in it have no text", face.file.c_str());
         return false;
     }
@@ -70,6 +82,7 @@ bool metrics(const FontLibrary::Face& face, int px, const std::string& line, Met
 
 // As the desktop measures: whole pixels, the block one line height plus a line skip per extra line.
 struct Block {
+    std::string files;  // the face and its fallbacks
     std::vector<std::string> lines;
     std::vector<int> widths;
     int width = 0, height = 0, ascent = 0, lineSkip = 0;
@@ -83,10 +96,11 @@ bool layout(const std::string& text, const std::string& name, float size, bool b
         return false;
     }
     int px = pixelSize(size);
+    b.files = fontList(face, bold);
     b.lines = splitTextLines(text);
     for (auto& line : b.lines) {
         Metrics m;
-        if (!metrics(face, px, line, m)) return false;
+        if (!metrics(face, b.files, px, line, m)) return false;
         b.widths.push_back(line.empty() ? 0 : static_cast<int>(std::lround(m.width)));
         b.width = std::max(b.width, b.widths.back());
         b.ascent = static_cast<int>(std::ceil(m.ascent));
@@ -97,6 +111,11 @@ bool layout(const std::string& text, const std::string& name, float size, bool b
 }
 
 }  // namespace
+
+// The browser takes each letter the face lacks from the fallbacks in the font list.
+FontLibrary::TextFace FontLibrary::faceFor(const std::string&, const std::string& name, float, bool bold) {
+    return {resolve(name, bold).file, true};
+}
 
 Size FontLibrary::measure(const std::string& text, const std::string& name, float size, bool bold) {
     Face face;
@@ -113,13 +132,13 @@ Texture* FontLibrary::render(const std::string& text, const std::string& name, f
     std::vector<uint8_t> rgba(static_cast<size_t>(b.width) * b.height * 4, 0);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
     int px = pixelSize(size);
-    web_font_draw(face.file.c_str(), px, face.emboldened, nullptr, b.width, b.height, 0, 0, 1, nullptr);
+    web_font_draw(b.files.c_str(), px, face.emboldened, nullptr, b.width, b.height, 0, 0, 1, nullptr);
     for (size_t i = 0; i < b.lines.size(); ++i) {
         int x = align == TextHAlignment::Left    ? 0
                 : align == TextHAlignment::Right ? b.width - b.widths[i]
                                                  : (b.width - b.widths[i]) / 2;
         bool last = i + 1 == b.lines.size();
-        web_font_draw(face.file.c_str(), px, face.emboldened, b.lines[i].c_str(), b.width, b.height,
+        web_font_draw(b.files.c_str(), px, face.emboldened, b.lines[i].c_str(), b.width, b.height,
                       static_cast<float>(x), static_cast<float>(static_cast<int>(i) * b.lineSkip + b.ascent), 0,
                       last ? rgba.data() : nullptr);
     }

@@ -3,6 +3,7 @@
 // address into the game's command line, and hands it touches, keys, the back button, visibility
 // and animation frames.
 //   ?captions=1                 captions on for this visit (as --captions)
+//   ?language=CODE              the voice lines' language for this visit (as --language)
 //   ?seed=N  ?log=1             seed the game; write the event log to the console ("plumwick-log ")
 //   ?script=URL[&seed=N][&log=1] run a simulator script on the virtual clock, as --headless does
 //   ?record=1  ?clock=test      for tests: record the input as a script (/run/input.play); frames
@@ -66,6 +67,12 @@
     families: new Map(),
     canvas: document.createElement("canvas"),
     family(path) { return this.families.get(path); },
+    // The canvas font for a face and its fallbacks (paths one a line); null without the first face.
+    font(paths, px, bold) {
+      const families = paths.split("\n").map((p) => this.families.get(p)).filter(Boolean);
+      if (!this.families.get(paths.split("\n")[0])) return null;
+      return `${bold ? "bold " : ""}${px}px ${families.map((f) => `"${f}"`).join(", ")}`;
+    },
     context(width, height, clear) {
       if (width && (this.canvas.width !== width || this.canvas.height !== height)) {
         this.canvas.width = width;
@@ -147,6 +154,7 @@
     if (seed !== null) args.push("--seed", seed);
     if (params.get("log") === "1") args.push("--log", "-");
     if (params.get("captions") === "1") args.push("--captions");
+    if (params.get("language")) args.push("--language", params.get("language"));
     if (scripted) return ["--headless", "--script", "/run/script.play", "--store", "/run/settings.xml", ...args];
     args.push("--store", STORE_PATH);
     if (params.get("record") === "1") args.push("--record", "/run/input.play");
@@ -211,6 +219,8 @@
         if (!e.repeat) M._plumwick_back_key(1);
       } else if ((e.key === "c" || e.key === "C") && !e.repeat) {
         M._plumwick_toggle_captions();
+      } else if ((e.key === "l" || e.key === "L") && !e.repeat) {
+        M._plumwick_next_language();
       }
     });
     window.addEventListener("keyup", (e) => {
