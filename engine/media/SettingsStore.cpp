@@ -317,20 +317,26 @@ bool SettingsStore::flush() {
     waitForWrites();
     takeBackgroundFailures();
     if (!dirty_ || inMemoryOnly_) return true;
-    auto failures = writeAtomically(path(), serialized());
+    std::string data = serialized();
+    auto failures = writeAtomically(path(), data);
     logFailures(failures);
     for (const auto& f : failures)
         if (f.lost) return false;
     dirty_ = false;
+    if (written_) written_(data);
     return true;
 }
 
 void SettingsStore::flushInBackground() {
+#ifdef __EMSCRIPTEN__
+    flush();  // the page's one thread; its file system is in memory
+#else
     if (!loaded_) load();
     takeBackgroundFailures();
     if (!dirty_ || inMemoryOnly_) return;
     StoreWriter::instance().post(path(), serialized(), writeAtomically);
     dirty_ = false;
+#endif
 }
 
 }  // namespace vellum

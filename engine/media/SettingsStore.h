@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,10 +46,15 @@ public:
     // The same write, made on the store writer's thread so the caller does not wait for the disk:
     // for a setting changed while the game plays. Writes land in the order they were asked for (a
     // later flush() or setPath() waits for this one); a failure is logged at the store's next
-    // flush, and the values are written again then. At exit every write is finished.
+    // flush, and the values are written again then. At exit every write is finished. (In the
+    // browser, which has no threads here, it is flush().)
     void flushInBackground();
     // Waits for this store's background write, if one is on its way.
     void waitForWrites();
+    // Called with the file's new content after every successful flush(), for a host that keeps
+    // the file somewhere else too (the browser's storage); null for none.
+    using WrittenHook = std::function<void(const std::string& content)>;
+    void setWrittenHook(WrittenHook hook) { written_ = std::move(hook); }
 
 private:
     enum class Type { Int, Float, Bool, String };
@@ -68,6 +74,7 @@ private:
     bool dirty_ = false;
     bool inMemoryOnly_ = false;
     std::map<std::string, Value> values_;
+    WrittenHook written_;
 };
 
 }  // namespace vellum
