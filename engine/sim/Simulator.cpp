@@ -113,6 +113,8 @@ void Simulator::key(KeyCode code) {
 
 void Simulator::background() {
     if (auto* r = InputRecorder::active()) r->background();
+    // As on a phone: the fingers still down are gone, for whatever had claimed them.
+    Director::getInstance()->queueCancelAllTouches();
     app_.onEnteredBackground();
 }
 

@@ -36,9 +36,13 @@ void queue(SkeletonAnimation* girl, const std::vector<phase4::QueuedRun>& runs) 
 bool P4_Star_Puzzel::onTouchesBegan(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
     Vec2 current = starPoint[static_cast<size_t>(no_lines - 1)];
+    if (drawing && touch->getID() != drawingTouch)
+        strokeMovesAtOtherDown[touch->getID()] = drawingFinger ? drawingFinger->moveCount() : 0;
     if (starHitArea(current).containsPoint(touchPoint)) {
         drawing = true;
         drawingTouch = touch->getID();
+        drawingFinger = touch;
+        strokeMovesAtOtherDown.clear();
         pop(starMarker[static_cast<size_t>(no_lines - 1)]);
         P4_hint->HideHint();
         rubberBand->drawSegment(current, touchPoint, 5, kLineColour);
@@ -66,7 +70,17 @@ void P4_Star_Puzzel::onTouchesMoved(Touch* touch, Event*) {
 
 void P4_Star_Puzzel::onTouchesEnded(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
-    if (drawing && touch->getID() != drawingTouch) return;  // another finger lifted: the stroke goes on
+    if (drawing && touch->getID() != drawingTouch) {
+        // Another finger lifted: the stroke goes on, unless its finger has not moved since that one
+        // came down; then it is held still or its end was lost, and the lift ends the stroke.
+        auto other = strokeMovesAtOtherDown.find(touch->getID());
+        bool strokeStill = other != strokeMovesAtOtherDown.end() && drawingFinger &&
+                           drawingFinger->moveCount() == other->second;
+        if (other != strokeMovesAtOtherDown.end()) strokeMovesAtOtherDown.erase(other);
+        if (!strokeStill) return;
+    }
+    drawingFinger = nullptr;
+    strokeMovesAtOtherDown.clear();
     rubberBand->clear();
     drawing = false;
     P4_setting->SettingShow();
