@@ -52,7 +52,12 @@ int main(int argc, char** argv) {
     vellum::FileLookup::instance().setSearchPaths({options.assets});
     if (!options.store.empty()) vellum::SettingsStore::instance().setPath(options.store);
     host::registerWithSimulator();
-    desktop::setLetterShortcut('c', [] { host::setCaptions(!Captions::instance().enabled()); });
+    // The window's C key is the host's caption switch, so a recording holds it as that call.
+    desktop::setLetterShortcut('c', [] {
+        std::string refused;
+        vellum::Simulator::callHost("setCaptions", {Captions::instance().enabled() ? "0" : "1"}, refused);
+    });
+    vellum::Simulator::registerSwitch("captions", [] { captionsOnCommandLine = true; });
 
     GameApp& app = applicationMain();
     if (!options.headless) return desktop::runDesktop(app, options);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "media/AssetFile.h"
 #include "media/DecodeWorker.h"
 #include "media/DryBuild.h"
 #include "media/FileLookup.h"
@@ -235,16 +236,9 @@ void TextureCache::preload(const std::string& file) {
         d->file = file;
         if (!path) {
             d->why = "not found";
-        } else if (FILE* f = std::fopen(path->c_str(), "rb")) {
-            std::vector<uint8_t> bytes;
-            uint8_t buf[65536];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-            std::fclose(f);
-            d->ok = decodeImage(bytes, d->w, d->h, d->rgba, d->why);
+        } else if (auto bytes = readAssetFile(*path, d->why)) {
+            d->ok = decodeImage(*bytes, d->w, d->h, d->rgba, d->why);
             if (!d->ok) d->why = "cannot decode: " + d->why;
-        } else {
-            d->why = "unreadable";
         }
         return [this, d] { handOver(std::move(*d)); };
     });
