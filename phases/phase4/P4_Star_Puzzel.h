@@ -57,7 +57,7 @@ public:
     bool drawing = false;
     int drawingTouch = 0;  // the finger whose stroke the rubber band follows
     vellum::RefPtr<vellum::Touch> drawingFinger;
-    // Other fingers down during a stroke: how far the stroke's finger had moved when each came.
+    // Other fingers down during a stroke and not moved: how far the stroke's finger had moved when each came.
     std::map<int, unsigned long> strokeMovesAtOtherDown;
     bool expressionLock = false;
     bool sadShown = false;

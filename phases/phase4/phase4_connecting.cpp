@@ -59,7 +59,8 @@ bool P4_Star_Puzzel::onTouchesBegan(Touch* touch, Event*) {
 
 void P4_Star_Puzzel::onTouchesMoved(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
-    // Other fingers do not steal the stroke; a closed pattern has no next star.
+    // Other fingers do not steal the stroke (nor end it, once they move); a closed pattern has no next star.
+    if (drawing && touch->getID() != drawingTouch) strokeMovesAtOtherDown.erase(touch->getID());
     if (!drawing || touch->getID() != drawingTouch || no_lines >= starCount) return;
     P4_setting->SettingHide();
     rubberBand->clear();
@@ -71,8 +72,9 @@ void P4_Star_Puzzel::onTouchesMoved(Touch* touch, Event*) {
 void P4_Star_Puzzel::onTouchesEnded(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
     if (drawing && touch->getID() != drawingTouch) {
-        // Another finger lifted: the stroke goes on, unless its finger has not moved since that one
-        // came down; then it is held still or its end was lost, and the lift ends the stroke.
+        // Another finger lifted: the stroke goes on, unless that one was a tap and the stroke's
+        // finger has not moved since it came down; then it is held still or its end was lost,
+        // and the tap ends the stroke.
         auto other = strokeMovesAtOtherDown.find(touch->getID());
         bool strokeStill = other != strokeMovesAtOtherDown.end() && drawingFinger &&
                            drawingFinger->moveCount() == other->second;

@@ -24,9 +24,9 @@ protected:
     void SetUp() override {
         // One file per process: test programs of several build trees may run at once.
         storePath = ::testing::TempDir() + "plumwick_game_test_" + std::to_string(getpid()) + ".xml";
-        std::remove(storePath.c_str());
+        vellum::SettingsStore::instance().setPath(storePath);  // after what an earlier test flushed is written
+        removeStore();
         vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
-        vellum::SettingsStore::instance().setPath(storePath);
         vellum::AudioEngine::instance().reset();
         vellum::random::seed(1);
         music = 1;
@@ -38,7 +38,12 @@ protected:
     void TearDown() override {
         events.reset();
         vellum::Director::getInstance()->reset();
+        vellum::SettingsStore::instance().waitForWrites();
+        removeStore();
+    }
+    void removeStore() {
         std::remove(storePath.c_str());
+        std::remove((storePath + ".journal").c_str());
     }
 
     // A bare scene running in the design space, for the parts that need no screen of the game.
