@@ -15,6 +15,7 @@
 #include "screens/SplashScreen.h"
 #include "toolkit/Captions.h"
 #include "toolkit/Sound.h"
+#include "toolkit/VoiceLanguage.h"
 
 using namespace vellum;
 
@@ -74,6 +75,7 @@ bool GameApp::onLaunchFinished() {
 
     Captions::instance().attach();
     Captions::instance().setEnabled(captionsOnCommandLine || store.getBool("Captions"));
+    VoiceLanguage::instance().chooseAtLaunch(languageOnCommandLine, deviceLanguage);
 
     isIphone5 = true;
     director->setDisplayStats(false);

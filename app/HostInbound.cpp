@@ -11,6 +11,7 @@
 #include "media/SettingsStore.h"
 #include "sim/Simulator.h"
 #include "toolkit/Captions.h"
+#include "toolkit/VoiceLanguage.h"
 
 namespace host {
 
@@ -75,6 +76,14 @@ void setCaptions(bool on) {
     vellum::SettingsStore::instance().flush();
 }
 
+void setLanguage(const std::optional<std::string>& code) {
+    if (!code) {
+        vellum::log::warn("setLanguage: the host sent no text; the language stays %s", VoiceLanguage::instance().code());
+        return;
+    }
+    VoiceLanguage::instance().change(*code);
+}
+
 // ---------------------------------------------------------------- simulator scripts
 
 namespace {
@@ -122,6 +131,14 @@ void registerWithSimulator() {
         bool v;
         if (!parseBool(a, v, err)) return false;
         setCaptions(v);
+        return true;
+    });
+    Simulator::registerHostFunction("setLanguage", [](const Args& a, std::string& err) {
+        if (a.size() > 1) {
+            err = "takes one language code (none: the host sent no text)";
+            return false;
+        }
+        setLanguage(a.empty() ? std::nullopt : std::optional<std::string>(a[0]));
         return true;
     });
     Simulator::registerHostFunction("PauseView", [](const Args& a, std::string& err) {

@@ -17,6 +17,9 @@ void getMoreAppExtras(const std::vector<int>& figures);
 void ScaleMyView(const std::optional<std::string>& text);
 // Captions on or off, kept in the store ("Captions") for the next launch.
 void setCaptions(bool on);
+// The voice lines' language from the next line on ("es", "pt-BR", ...), kept in the store
+// ("Language"); a code the game does not speak gives English. No text at all changes nothing.
+void setLanguage(const std::optional<std::string>& code);
 
 // Makes each of the above callable from simulator scripts (`host NAME ARGS`).
 void registerWithSimulator();

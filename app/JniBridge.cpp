@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameConfig.h"
 #include "app/HostChannel.h"
 #include "app/HostInbound.h"
 #include "app/demoClass.h"
@@ -83,6 +84,30 @@ std::vector<int> toInts(JNIEnv* env, jintArray array) {
     return out;
 }
 
+// The device's language as the Java side knows it: java.util.Locale.getDefault().toLanguageTag().
+std::optional<std::string> javaDefaultLanguage() {
+    JNIEnv* env = currentEnv();
+    if (!env) return std::nullopt;
+    jclass localeClass = env->FindClass("java/util/Locale");
+    if (!localeClass) {
+        env->ExceptionClear();
+        return std::nullopt;
+    }
+    // Each step only when the one before left no exception pending.
+    auto ok = [env] { return !env->ExceptionCheck(); };
+    jmethodID getDefault = env->GetStaticMethodID(localeClass, "getDefault", "()Ljava/util/Locale;");
+    jmethodID toTag = getDefault && ok() ? env->GetMethodID(localeClass, "toLanguageTag", "()Ljava/lang/String;") : nullptr;
+    jobject locale = toTag && ok() ? env->CallStaticObjectMethod(localeClass, getDefault) : nullptr;
+    auto text = static_cast<jstring>(locale && ok() ? env->CallObjectMethod(locale, toTag) : nullptr);
+    std::optional<std::string> tag;
+    if (ok()) tag = toString(env, text);
+    env->ExceptionClear();
+    if (text) env->DeleteLocalRef(text);
+    if (locale) env->DeleteLocalRef(locale);
+    env->DeleteLocalRef(localeClass);
+    return tag;
+}
+
 }  // namespace
 
 extern "C" {
@@ -90,6 +115,7 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
     HostChannel::install(std::make_unique<JniHostChannel>());
+    deviceLanguage = javaDefaultLanguage;
     return JNI_VERSION_1_6;
 }
 
@@ -129,6 +155,10 @@ JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ScaleMyView(JNIE
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_setCaptions(JNIEnv*, jclass, jboolean on) {
     host::setCaptions(on != 0);
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_setLanguage(JNIEnv* env, jclass, jstring code) {
+    host::setLanguage(toString(env, code));
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ScaleMyView_1Global(JNIEnv*, jclass) {

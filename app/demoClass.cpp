@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/Globals.h"
-#include "media/DryBuild.h"
 #include "app/HostChannel.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -20,7 +19,6 @@ constexpr const char* kVoid = "()V";
 constexpr float kSqueezedScale = 0.85f;
 
 void call(const char* cls, const char* method) {
-    if (vellum::DryBuild::active()) return;  // a scene built only to learn what it loads asks the host nothing
     HostChannel::current().callStaticVoid(cls, method, kVoid);
 }
 }  // namespace

@@ -8,12 +8,14 @@
 #include "media/AudioEngine.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
+#include "toolkit/VoiceLanguage.h"
 
 inline void freshGameEngine() {
     auto* d = vellum::Director::getInstance();
     d->reset();
     d->getView()->setDesignResolutionSize(1024, 768, vellum::ResolutionPolicy::ExactFit);
     vellum::FileLookup::instance().setSearchPaths({std::string(BUILD_DIR) + "/assets"});
+    VoiceLanguage::instance().reset();
     vellum::SettingsStore::instance().setPath(std::string(BUILD_DIR) + "/bench-settings.xml");
     vellum::AudioEngine::instance().reset();
     isIphone5 = true;

@@ -43,6 +43,7 @@ namespace {
 
 struct GameScene {
     const char* name;
+    const char* layer;  // its layer's class, which names its load list
     std::function<Scene*()> make;
     int settleFrames;  // into its steady state
     int steadyFrames;  // how long it stays there before it moves on by itself (0: for good)
@@ -101,16 +102,16 @@ void toRubbing();
 void rub(int);
 
 const GameScene kScenes[] = {
-    {"splash", [] { return SplashScreen::scene(); }, 10, 40},
-    {"loading", [] { return LoadingScene::createScene(); }, 60, 60},
-    {"main", [] { return MainScreen::scene(); }, 300, 0},
-    {"level", [] { return Level_Screen1::scene(); }, 300, 0},
-    {"phase1", [] { return phase1_buildView::scene(); }, 0, 0},
-    {"phase2", decoratedRoom, 600, 0, putTwoFingersOnItem, turnWithTwoFingers},
-    {"phase3", decoratedMeal, 0, 0, toRubbing, rub},
-    {"phase4", phase4WithFirstPattern, 360, 0, putFingerOnFirstStar, dragRubberBand},
+    {"splash", "SplashScreen", [] { return SplashScreen::scene(); }, 10, 40},
+    {"loading", "LoadingScene", [] { return LoadingScene::createScene(); }, 60, 60},
+    {"main", "MainScreen", [] { return MainScreen::scene(); }, 300, 0},
+    {"level", "Level_Screen1", [] { return Level_Screen1::scene(); }, 300, 0},
+    {"phase1", "phase1_buildView", [] { return phase1_buildView::scene(); }, 0, 0},
+    {"phase2", "P2_Room_Decoration", decoratedRoom, 600, 0, putTwoFingersOnItem, turnWithTwoFingers},
+    {"phase3", "P3_Eating_View", decoratedMeal, 0, 0, toRubbing, rub},
+    {"phase4", "P4_Star_Puzzel", phase4WithFirstPattern, 360, 0, putFingerOnFirstStar, dragRubberBand},
     // after the light is off: snoring, the sleep music, the hearts of the last kisses; 9 s until the phase is done
-    {"phase5", [] { return phase5_sleepingView::scene(); }, 0, 540, playPhase5ToLightsOut},
+    {"phase5", "phase5_sleepingView", [] { return phase5_sleepingView::scene(); }, 0, 540, playPhase5ToLightsOut},
 };
 
 void freshEngine() { freshGameEngine(); }
@@ -240,10 +241,9 @@ void BM_SceneBuild(benchmark::State& state, const GameScene& s) {
 }
 
 // The frame a scene arrives in, its pictures decoded in it (cold) or read ahead first as its
-// button does: built dry for its list of loads, which the worker decodes during the wait before
-// the switch (here: until it is idle, then one frame for the hand-over), so the switch frame only
-// takes the results. Either way the scene before it and its pictures are gone.
-void sceneSwitch(benchmark::State& state, const GameScene& s, bool readAhead) {
+// button does: its load list decoded by the worker during the wait before the switch (here: until
+// it is idle, then one frame for the hand-over), so the switch frame only takes the results. Either way the scene before it and its pictures are gone.
+void sceneSwitch(benchmark::State& state, const GameScene& s, bool readFirst) {
     freshEngine();
     auto* d = Director::getInstance();
     for (auto _ : state) {
@@ -251,8 +251,8 @@ void sceneSwitch(benchmark::State& state, const GameScene& s, bool readAhead) {
         d->replaceScene(Scene::create());
         frames(1);
         TextureCache::instance().clear();
-        if (readAhead) {
-            preloadNextScene(s.make);
+        if (readFirst) {
+            preloadNextScene(s.layer);
             while (!DecodeWorker::instance().idle()) std::this_thread::sleep_for(std::chrono::microseconds(200));
             frames(1);
         }

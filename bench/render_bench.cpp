@@ -105,10 +105,12 @@ void BM_StressOwnWork(benchmark::State& state) {
     d->reset();
 }
 
-void offscreenFrames(benchmark::State& state, int sprites, bool software) {
+void offscreenFrames(benchmark::State& state, int sprites, bool software,
+                     desktop::DrawPath path = desktop::DrawPath::Shaders) {
     desktop::VideoOptions options;
     options.surface = desktop::Surface::Offscreen;
     options.software = software;
+    options.draw = path;
     std::string error;
     auto surface = desktop::DesktopWindow::open(nullptr, options, error);
     if (!surface) {
@@ -132,14 +134,29 @@ void offscreenFrames(benchmark::State& state, int sprites, bool software) {
     }
     counters.report(state);
     state.counters["draw_calls"] = static_cast<double>(surface->renderer().drawList().drawCalls());
-    state.SetLabel(surface->video().rendererName() + " 1024x768");
+    const char* how = !surface->renderer().drawsDirectly()      ? ""
+                      : surface->renderer().drawsWithShaders() ? " ES2 shaders"
+                                                               : " fixed-function";
+    state.SetLabel(surface->video().rendererName() + how + " 1024x768");
     d->reset();
 }
 
-void BM_OffscreenFrame_stress(benchmark::State& state) {
-    offscreenFrames(state, static_cast<int>(state.range(0)), false);
-}
 void BM_OffscreenFrame_stress_software(benchmark::State& state) { offscreenFrames(state, 2000, true); }
+
+// The shaders and the fixed-function path they replaced, one after the other at each size, so
+// both see the same load: BM_OffscreenFrame/stress/N and BM_OffscreenFrame/stress_fixed/N.
+const bool registeredOffscreenFrames = [] {
+    for (int sprites : stress::kSpriteCounts)
+        for (auto [name, path] : {std::pair{"BM_OffscreenFrame/stress/", desktop::DrawPath::Shaders},
+                                  std::pair{"BM_OffscreenFrame/stress_fixed/", desktop::DrawPath::FixedFunction}})
+            benchmark::RegisterBenchmark((name + std::to_string(sprites)).c_str(),
+                                         [sprites, path](benchmark::State& state) {
+                                             offscreenFrames(state, sprites, false, path);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    return true;
+}();
 
 }  // namespace
 
@@ -150,13 +167,6 @@ BENCHMARK(BM_StressOwnWork)
         for (int sprites : stress::kSpriteCounts) b->Arg(sprites);
     })
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OffscreenFrame_stress)
-    ->Name("BM_OffscreenFrame/stress")
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int sprites : stress::kSpriteCounts) b->Arg(sprites);
-    })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 BENCHMARK(BM_OffscreenFrame_stress_software)
     ->Name("BM_OffscreenFrame/stress/software")
     ->Unit(benchmark::kMillisecond)

@@ -14,12 +14,14 @@
 #include "desktop/Desktop.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
+#include "sim/InputRecorder.h"
 #include "sim/Options.h"
 #include "sim/Simulator.h"
 #include "toolkit/Captions.h"
+#include "toolkit/VoiceLanguage.h"
 
 namespace {
-const std::set<std::string> kGameOptions = {"privacy-url", "check-assets"};
+const std::set<std::string> kGameOptions = {"privacy-url", "check-assets", "language"};
 const std::set<std::string> kGameFlags = {"captions"};
 
 // The asset pack built beside the executable.
@@ -48,14 +50,26 @@ int main(int argc, char** argv) {
         return assetcheck::runCheck(dir->second, std::cout, std::cerr);
     if (auto url = options.extra.find("privacy-url"); url != options.extra.end()) privacyPolicyUrl = url->second;
     captionsOnCommandLine = options.flags.count("captions") > 0;
+    if (auto code = options.extra.find("language"); code != options.extra.end()) languageOnCommandLine = code->second;
+    // A window is the user's session; a headless run stays the same on every machine.
+    if (!options.headless) deviceLanguage = desktop::deviceLanguage;
     if (options.assets.empty()) options.assets = defaultAssets(argv[0]);
     vellum::FileLookup::instance().setSearchPaths({options.assets});
     if (!options.store.empty()) vellum::SettingsStore::instance().setPath(options.store);
     host::registerWithSimulator();
-    // The window's C key is the host's caption switch, so a recording holds it as that call.
-    desktop::setLetterShortcut('c', [] {
-        std::string refused;
-        vellum::Simulator::callHost("setCaptions", {Captions::instance().enabled() ? "0" : "1"}, refused);
+    // A key that does what a host function does is recorded as that call, so a replay does it too.
+    auto recordAsHost = [](const char* name, const std::string& arg) {
+        if (auto* r = vellum::InputRecorder::active()) r->host(name, {arg});
+    };
+    desktop::setLetterShortcut('c', [recordAsHost] {
+        bool on = !Captions::instance().enabled();
+        recordAsHost("setCaptions", on ? "1" : "0");
+        host::setCaptions(on);
+    });
+    desktop::setLetterShortcut('l', [recordAsHost] {
+        const char* next = VoiceLanguage::instance().next();
+        recordAsHost("setLanguage", next);
+        host::setLanguage(std::string(next));
     });
     vellum::Simulator::registerSwitch("captions", [] { captionsOnCommandLine = true; });
 

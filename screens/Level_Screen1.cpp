@@ -124,7 +124,7 @@ bool Level_Screen1::onTouchBegan(Touch* touch, Event*) {
         keyListener->setEnabled(false);
         scheduleOnce(&Level_Screen1::Touch_Enable, 2.0f);
         scheduleOnce(&Level_Screen1::LevelBackCall, 1.0f);
-        preloadNextScene(&MainScreen::scene);
+        preloadNextScene("MainScreen");
     } else {
         for (int n = 1; n <= 5; ++n) {
             Sprite* b = levelButtons[static_cast<size_t>(n)];
@@ -139,7 +139,7 @@ bool Level_Screen1::onTouchBegan(Touch* touch, Event*) {
             burst->resetSystem();
             scheduleOnce(&Level_Screen1::Touch_Enable, 2.0f);
             scheduleOnce(kLevelCalls[n], 1.0f);
-            preloadNextScene(phaseScene(n));
+            preloadNextScene(phaseSceneName(n));
             break;
         }
     }

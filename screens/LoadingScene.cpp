@@ -33,7 +33,7 @@ void Show_Loading() {
 }
 
 void preloadPlayHandOver() {
-    preloadNextScene(isshowFullAdAtLevelScreenFromService ? &Level_Screen1::scene : &LoadingScene::createScene);
+    preloadNextScene(isshowFullAdAtLevelScreenFromService ? "Level_Screen1" : "LoadingScene");
 }
 
 void playHandOver() {
@@ -78,7 +78,7 @@ bool LoadingScene::init() {
     progressBar->runAction(Sequence::create(DelayTime::create(0.2f), ProgressTo::create(2.0f, 100)));
 
     scheduleOnce(&LoadingScene::Redirect, 2.2f);
-    preloadNextScene(&Level_Screen1::scene);
+    preloadNextScene("Level_Screen1");
 
     // Each letter keeps its own period, drawn once: they drift out of step.
     for (Sprite* letter : letters) {

@@ -58,7 +58,7 @@ void SettingPanel::MenuAction() {
     float sx = menuButton->getScaleX(), sy = menuButton->getScaleY();
     menuButton->runAction(Sequence::create(ScaleTo::create(0.2f, sx - 0.1f, sy - 0.1f), ScaleTo::create(0.2f, sx, sy)));
     demoClass::ShowFullScreenAd();
-    preloadNextScene(&Level_Screen1::scene);
+    preloadNextScene("Level_Screen1");
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] {
                                    Director::getInstance()->replaceScene(Level_Screen1::scene());
                                })));

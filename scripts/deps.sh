@@ -3,7 +3,8 @@ PLUMWICK_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  fonts-dejavu-core fonts-comfortaa
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  fonts-dejavu-core fonts-comfortaa fonts-noto-ui-core
   libstb-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
   libcairo2-dev espeak-ng sox libsox-fmt-mp3 lame
   libsfml-dev

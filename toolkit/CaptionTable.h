@@ -1,13 +1,17 @@
 #pragma once
-// The caption of every voice line of the pack, keyed by its file name exactly as the game plays it
-// (blanks included). The file names keep their spelling; the captions are written properly.
+// The caption of every voice line of the pack in every language, keyed by its file name exactly as
+// the game plays it (blanks included). The file names keep their spelling; the captions are written
+// properly. The pack's generator speaks the other languages' lines from these texts.
 #include <span>
+
+#include "toolkit/Languages.h"
 
 struct CaptionRow {
     const char* file;
-    const char* text;
+    const char* text[kLanguageCount];  // by the index of languages(); English first
 };
 
 std::span<const CaptionRow> captionTable();
-// The caption of a voice file; null for any other sound (noises, music).
-const char* captionFor(const char* file);
+// The caption of a voice file in a language (English when that language has none); null for any
+// other sound (noises, music).
+const char* captionFor(const char* file, int language = kEnglish);

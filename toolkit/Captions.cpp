@@ -32,9 +32,9 @@ Scene* Captions::shownScene() {
     return running;
 }
 
-void Captions::effectStarted(unsigned id, const std::string& file) {
+void Captions::effectStarted(unsigned id, const std::string& file, const std::string& language) {
     if (!enabled_) return;
-    const char* text = captionFor(file.c_str());
+    const char* text = captionFor(file.c_str(), language.empty() ? kEnglish : languageIndex(language).value_or(kEnglish));
     if (!text) return;
     Scene* scene = shownScene();
     // A line that cannot play (its file is missing) shows nothing.

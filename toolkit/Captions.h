@@ -26,7 +26,8 @@ public:
     // The caption on screen, null when none.
     CaptionNode* current() const { return node_.get(); }
 
-    void effectStarted(unsigned id, const std::string& file) override;
+    // The caption is in the language of the file that plays (English when its own file plays).
+    void effectStarted(unsigned id, const std::string& file, const std::string& language) override;
     void effectStopped(unsigned id) override;
     void allEffectsStopped() override;
 

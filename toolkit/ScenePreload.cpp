@@ -1,52 +1,52 @@
 #include "toolkit/ScenePreload.h"
 
-#include "app/Globals.h"
-#include "director/Director.h"
-#include "input/EventDispatcher.h"
-#include "media/DryBuild.h"
-#include "scene/Scene.h"
+#include "base/Log.h"
+#include "media/AudioEngine.h"
+#include "media/Texture.h"
+#include "particles/ParticleLoader.h"
 #include "spine/SkeletonAnimation.h"
 
 using namespace vellum;
 
 namespace {
-// What a scene's init writes outside itself, put back after the dry build: the handles each
-// phase keeps to its newest layers (the dry scene's go with it) and the switches it touches.
-struct GameState {
-    SettingPanel* settings[5] = {phase1_setting, P2_setting, P3_setting, P4_setting, phase5_setting};
-    ParticleSetup* particles[5] = {phase1_particle, p2_parti, P3_parti, P4_parti, phase5_particle};
-    HintAnimation* hints[7] = {phase1_hint, P2_hint, P3_Hint[0], P3_Hint[1], P3_Hint[2], P3_Hint[3], P3_Hint[4]};
-    HintAnimation* p4Hint = P4_hint;
-    unsigned vocal = vocal_finish;
-    int mainType = main_type_no, lines = no_lines;
-    bool dispatching = Director::getInstance()->getEventDispatcher()->isEnabled();
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
 
-    void restore() const {
-        phase1_setting = settings[0], P2_setting = settings[1], P3_setting = settings[2];
-        P4_setting = settings[3], phase5_setting = settings[4];
-        phase1_particle = particles[0], p2_parti = particles[1], P3_parti = particles[2];
-        P4_parti = particles[3], phase5_particle = particles[4];
-        phase1_hint = hints[0], P2_hint = hints[1];
-        for (int i = 0; i < 5; ++i) P3_Hint[i] = hints[2 + i];
-        P4_hint = p4Hint;
-        vocal_finish = vocal;
-        main_type_no = mainType, no_lines = lines;
-        Director::getInstance()->getEventDispatcher()->setEnabled(dispatching);
-    }
+void readPicture(const SceneLoad& l) { TextureCache::instance().preload(l.file); }
+void readSound(const SceneLoad& l) { AudioEngine::instance().preloadSound(l.file, l.music); }
+void readParticles(const SceneLoad& l) { ParticleLoader::instance().preload(l.file); }
+// The game builds every puppet from NAME.json with NAME.atlas at scale 1.
+void readSkeleton(const SceneLoad& l) {
+    std::string name = l.file.substr(0, l.file.size() - 5);
+    SkeletonAnimation::preload(l.file, name + ".atlas", 1.0f);
+}
+
+// In this order: the pictures first, since skeletons take their pages and particle definitions
+// their textures from them. An atlas is read with its skeleton.
+struct Reader {
+    const char* extension;
+    void (*read)(const SceneLoad&);
+};
+const Reader kReaders[] = {
+    {".png", readPicture},     {".mp3", readSound},      {".wav", readSound},
+    {".ogg", readSound},       {".plist", readParticles}, {".json", readSkeleton},
 };
 }  // namespace
 
-void preloadNextScene(const std::function<Scene*()>& make) {
-    if (!make || DryBuild::active()) return;
-    LoadList loads;
-    {
-        GameState before;
-        DryBuild dry;
-        make();  // autoreleased: gone with this frame
-        loads = dry.loads();
-        before.restore();
-    }
+void readAhead(const std::vector<SceneLoad>& loads) {
     SkeletonAnimation::releasePreloaded();  // what the last read-ahead held and no scene took
-    preloadLoads(loads);  // the pictures first: a skeleton's pages are among them
-    for (const auto& s : loads.skeletons) SkeletonAnimation::preload(s.json, s.atlas, s.scale);
+    for (const Reader& reader : kReaders)
+        for (const SceneLoad& l : loads)
+            if (endsWith(l.file, reader.extension)) reader.read(l);
+}
+
+void preloadNextScene(const std::string& scene) {
+    auto loads = sceneLoads(scene);
+    if (!loads) {
+        if (log::once("scene-loads-none:" + scene))
+            log::debug("scene %s has no load list: read when it is built", scene.c_str());
+        return;
+    }
+    readAhead(*loads);
 }

@@ -12,6 +12,7 @@
 
 #include "app/AssetInventory.h"
 #include "app/assetcheck/AssetNeeds.h"
+#include "app/assetcheck/LanguageCheck.h"
 #include "media/AssetFile.h"
 #include "media/AudioDuration.h"
 #include "media/FileLookup.h"
@@ -232,6 +233,7 @@ int runCheck(const std::string& dir, std::ostream& out, std::ostream& err) {
         out << std::string(wf, '-') << "-+-" << std::string(ww, '-') << "-+-" << std::string(head.needs.size(), '-') << "\n";
         for (const auto& r : rows) row(r);
     }
+    printLanguages(checkLanguages(dir), out);
     out << "summary: files=" << assetInventory().size() << " problems=" << rows.size()
         << (rows.empty() ? " ready" : " would break play") << "\n";
     return rows.empty() ? 0 : 1;

@@ -17,7 +17,8 @@ struct Problem {
 
 std::vector<Problem> checkFolder(const std::string& dir);
 
-// Prints the table of problems and a summary line; the exit status: 0 when nothing would break
+// Prints the table of problems, per language the voice files that fall back to English (they still
+// play, so they are no problem) and a summary line; the exit status: 0 when nothing would break
 // play, 1 when something would, 2 when DIR is not a folder.
 int runCheck(const std::string& dir, std::ostream& out, std::ostream& err);
 

@@ -44,8 +44,11 @@ static std::vector<std::string> toolEnvironment(const std::string& scratchDir) {
 // Runs one step; on failure fills `why` with the tool's name and its exit status and the start of
 // its stderr, or what is wrong with its output.
 static bool runStep(const ToolStep& step, char* const* env, const std::string& errFile, std::string& why) {
+    std::vector<std::string> args = step.argv;
+    if (step.adjust) step.adjust(args);
+    if (args.empty()) return true;
     std::vector<char*> argv;
-    for (const auto& a : step.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -57,7 +60,7 @@ static bool runStep(const ToolStep& step, char* const* env, const std::string& e
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        why = step.argv[0] + ": cannot start (" + std::strerror(rc) + ")";
+        why = args[0] + ": cannot start (" + std::strerror(rc) + ")";
         return false;
     }
     int status = 0;
@@ -66,13 +69,13 @@ static bool runStep(const ToolStep& step, char* const* env, const std::string& e
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         std::string bad = step.checkOutput ? step.checkOutput() : "";
         if (bad.empty()) return true;
-        why = step.argv[0] + " " + bad;
+        why = args[0] + " " + bad;
         return false;
     }
     std::ifstream err(errFile);
     std::string first, line;
     for (int i = 0; i < 2 && std::getline(err, line); ++i) first += (i ? " | " : "") + line;
-    why = step.argv[0] + (WIFEXITED(status) ? " exited with " + std::to_string(WEXITSTATUS(status))
+    why = args[0] + (WIFEXITED(status) ? " exited with " + std::to_string(WEXITSTATUS(status))
                           : WIFSIGNALED(status) ? " was killed by signal " + std::to_string(WTERMSIG(status))
                                                 : std::string(" stopped"));
     if (!first.empty()) why += ": " + first;

@@ -8,6 +8,9 @@ struct ToolStep {
     std::vector<std::string> argv;
     // Run after the tool exits with 0: what is wrong with what it wrote, or "" when it is whole.
     std::function<std::string()> checkOutput;
+    // Run just before the tool starts: may change its arguments from what the steps before it
+    // wrote, or empty them to skip the step.
+    std::function<void(std::vector<std::string>& argv)> adjust = {};
 };
 // A job is a chain of steps run one after the other; it fails at its first failing step.
 struct ToolJob {

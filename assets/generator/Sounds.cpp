@@ -1,10 +1,15 @@
 #include "Sounds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
 
+#include "Inventory.h"
 #include "Output.h"
 #include "SoundFiles.h"
+#include "toolkit/CaptionTable.h"
 
 std::vector<std::string> soxSynthesisArgs(const std::string& name, const std::string& wavPath);  // SoundRecipes.cpp
 
@@ -16,6 +21,21 @@ std::string sentenceOf(const std::string& name) {
 }
 
 namespace {
+
+// The espeak-ng voice of each language: the same bright, friendly variant in each.
+struct Voice {
+    const char* language;
+    const char* espeak;
+};
+constexpr Voice kVoices[] = {
+    {"en", "en-us+f3"}, {"es", "es-419+f3"}, {"fr", "fr-fr+f3"}, {"de", "de+f3"}, {"pt-BR", "pt-br+f3"}, {"hi", "hi+f3"},
+};
+
+const char* espeakVoiceOf(const std::string& language) {
+    for (const Voice& v : kVoices)
+        if (language == v.language) return v.espeak;
+    return nullptr;
+}
 
 std::string seconds(double s) {
     std::ostringstream out;
@@ -54,24 +74,113 @@ std::function<std::string()> wholeMp3Of(const std::string& wav, const std::strin
     };
 }
 
+// A bright, friendly voice at a child's pace (words a minute); espeak-ng writes 22050 Hz mono.
+constexpr int kPace = 140;
+ToolStep speak(const char* voice, const std::string& sentence, const std::string& wav, int pace = kPace) {
+    return {{"espeak-ng", "-v", voice, "-s", std::to_string(pace), "-p", "62", "-a", "160", "-w", wav, sentence},
+            wholeWav(wav)};
+}
+
+// The screens give each line about as long as it takes in English (a sound action may cut it, the
+// next line may follow): a translation that runs much longer is spoken again a little faster.
+constexpr double kLongerThanEnglish = 1.2;
+constexpr int kFastestPace = 185;
+
+// Mono at a low constant bit rate keeps the pack small; no tags, no replay-gain pass.
+ToolStep encode(SoundKind kind, const std::string& wav, const std::string& outPath) {
+    std::string bitrate = kind == SoundKind::Music ? "40" : "32";
+    return {{"lame", "--silent", "--noreplaygain", "-m", "m", "--cbr", "-b", bitrate, wav, outPath},
+            wholeMp3Of(wav, outPath)};
+}
+
+std::string wavOf(const std::string& scratchDir, int index) {
+    return scratchDir + "/sound-" + std::to_string(index) + ".wav";
+}
+
 }  // namespace
 
 ToolJob soundJob(const std::string& name, const std::string& scratchDir, const std::string& outPath, int index) {
-    std::string wav = scratchDir + "/sound-" + std::to_string(index) + ".wav";
+    std::string wav = wavOf(scratchDir, index);
     ToolJob job;
     job.what = "\"" + name + "\"";
     SoundKind kind = soundKindOf(name);
-    if (kind == SoundKind::Voice) {
-        // A bright, friendly voice at a child's pace; espeak-ng writes 22050 Hz mono.
-        job.steps.push_back({{"espeak-ng", "-v", "en-us+f3", "-s", "140", "-p", "62", "-a", "160", "-w", wav,
-                              sentenceOf(name)},
-                             wholeWav(wav)});
-    } else {
+    if (kind == SoundKind::Voice)
+        job.steps.push_back(speak(espeakVoiceOf("en"), sentenceOf(name), wav));
+    else
         job.steps.push_back({soxSynthesisArgs(name, wav), wholeWav(wav)});
-    }
-    // Mono at a low constant bit rate keeps the pack small; no tags, no replay-gain pass.
-    std::string bitrate = kind == SoundKind::Music ? "40" : "32";
-    job.steps.push_back({{"lame", "--silent", "--noreplaygain", "-m", "m", "--cbr", "-b", bitrate, wav, outPath},
-                         wholeMp3Of(wav, outPath)});
+    job.steps.push_back(encode(kind, wav, outPath));
     return job;
+}
+
+std::vector<std::string> translatedLanguages() {
+    std::vector<std::string> codes;
+    for (const Language& l : languages().subspan(1)) codes.push_back(l.code);
+    return codes;
+}
+
+std::vector<TranslatedLine> translatedLines(const std::vector<std::string>& names, std::vector<std::string>& problems) {
+    std::vector<TranslatedLine> lines;
+    for (const std::string& code : translatedLanguages()) {
+        if (!espeakVoiceOf(code)) {
+            problems.push_back("no espeak-ng voice is set for the language \"" + code + "\"");
+            continue;
+        }
+        int language = *languageIndex(code);
+        for (const auto& name : names) {
+            if (extensionOf(name) != ".mp3" || soundKindOf(name) != SoundKind::Voice) continue;
+            for (const CaptionRow& row : captionTable())
+                if (name == row.file && row.text[language])
+                    lines.push_back({code + "/" + name, code, row.text[language]});
+        }
+    }
+    return lines;
+}
+
+ToolJob translatedJob(const TranslatedLine& line, const std::string& scratchDir, const std::string& outPath, int index) {
+    std::string wav = wavOf(scratchDir, index), english = scratchDir + "/english-" + std::to_string(index) + ".wav";
+    const char* voice = espeakVoiceOf(line.language);
+    ToolJob job;
+    job.what = "\"" + line.file + "\"";
+    // The English line, spoken as the pack speaks it, is the measure of the time the line has.
+    std::string name = line.file.substr(line.file.find('/') + 1);
+    job.steps.push_back(speak(espeakVoiceOf("en"), sentenceOf(name), english));
+    job.steps.push_back(speak(voice, line.sentence, wav));
+    ToolStep faster = speak(voice, line.sentence, wav);
+    faster.adjust = [english, wav, voice, sentence = line.sentence](std::vector<std::string>& argv) {
+        std::string problem;
+        double allowed = wavSecondsOf(english, problem) * kLongerThanEnglish, took = wavSecondsOf(wav, problem);
+        if (took <= allowed || allowed <= 0) {
+            argv.clear();
+            return;
+        }
+        int pace = std::min(kFastestPace, static_cast<int>(std::ceil(kPace * took / allowed)));
+        argv = speak(voice, sentence, wav, pace).argv;
+    };
+    job.steps.push_back(faster);
+    job.steps.push_back(encode(SoundKind::Voice, wav, outPath));
+    return job;
+}
+
+std::string voiceSizes(const std::vector<std::string>& names, const std::vector<TranslatedLine>& translated,
+                       const std::string& out) {
+    struct Tally {
+        int files = 0;
+        uintmax_t bytes = 0;
+    };
+    std::vector<std::pair<std::string, Tally>> tallies = {{"en", {}}};
+    for (const auto& code : translatedLanguages()) tallies.push_back({code, {}});
+    auto add = [&](const std::string& language, const std::string& file) {
+        std::error_code ec;
+        uintmax_t size = std::filesystem::file_size(std::filesystem::path(out) / file, ec);
+        for (auto& [code, t] : tallies)
+            if (code == language && !ec) t.files += 1, t.bytes += size;
+    };
+    for (const auto& name : names)
+        if (extensionOf(name) == ".mp3" && soundKindOf(name) == SoundKind::Voice) add("en", name);
+    for (const auto& line : translated) add(line.language, line.file);
+    std::string text;
+    for (const auto& [code, t] : tallies)
+        text += (text.empty() ? "" : ", ") + code + " " + std::to_string(t.files) + " files " +
+                std::to_string((t.bytes + 512) / 1024) + " KB";
+    return text;
 }

@@ -15,5 +15,23 @@ std::string sentenceOf(const std::string& name);
 // The tool chain that makes `name` into `outPath` (WAV in `scratchDir`, then MP3).
 ToolJob soundJob(const std::string& name, const std::string& scratchDir, const std::string& outPath, int index);
 
+// A voice line in another language: the file "CODE/NAME" of the pack (the game asks for NAME and
+// finds it in the folder of the chosen language), spoken from that language's caption.
+struct TranslatedLine {
+    std::string file;      // "es/WOW .mp3"
+    std::string language;  // "es"
+    std::string sentence;  // "¡Guau!"
+};
+// Every voice line of `names` in every language after English that has a caption for it; a language
+// without a voice of its own is named in `problems`.
+std::vector<TranslatedLine> translatedLines(const std::vector<std::string>& names, std::vector<std::string>& problems);
+// The languages after English: the folders the translated lines go to.
+std::vector<std::string> translatedLanguages();
+ToolJob translatedJob(const TranslatedLine& line, const std::string& scratchDir, const std::string& outPath, int index);
+
 // The names the sox recipes cover; each must be in the inventory.
 std::vector<std::string> synthesisedSoundNames();
+
+// "en 66 files 412 KB, es 66 files 455 KB, ...": the voice lines of each language in the pack at `out`.
+std::string voiceSizes(const std::vector<std::string>& names, const std::vector<TranslatedLine>& translated,
+                       const std::string& out);

@@ -191,6 +191,9 @@ static int generate(int argc, char** argv) {
         if (!listed.count(name)) report.problem("\"" + name + "\" has a recipe but is not in the inventory");
     for (const auto& name : synthesisedSoundNames())
         if (!listed.count(name)) report.problem("the sound recipe \"" + name + "\" is not in the inventory");
+    std::vector<std::string> voiceProblems;
+    std::vector<TranslatedLine> translated = translatedLines(inventory.names, voiceProblems);
+    for (const auto& p : voiceProblems) report.problem(p);
     if (!report.ok()) {
         report.print();
         return 1;
@@ -218,6 +221,21 @@ static int generate(int argc, char** argv) {
         std::string tmp = std::string(scratch) + "/out-" + std::to_string(soundJobs.size()) + ".mp3";
         soundJobs.push_back(soundJob(name, scratch, tmp, static_cast<int>(soundJobs.size())));
         soundOutputs.push_back({tmp, (fs::path(opt.out) / name).string()});
+    }
+    // The other languages' voice lines, each language in its own folder beside the English files.
+    std::vector<std::string> translatedArt;
+    for (const std::string& code : translatedLanguages()) {
+        fs::create_directories(fs::path(opt.out) / code, ec);
+        if (ec) report.problem("cannot create " + (fs::path(opt.out) / code).string() + ": " + ec.message());
+    }
+    for (const TranslatedLine& line : translated) {
+        if (!artFor(line.file).empty()) {
+            translatedArt.push_back(line.file);
+            continue;
+        }
+        std::string tmp = std::string(scratch) + "/out-" + std::to_string(soundJobs.size()) + ".mp3";
+        soundJobs.push_back(translatedJob(line, scratch, tmp, static_cast<int>(soundJobs.size())));
+        soundOutputs.push_back({tmp, (fs::path(opt.out) / line.file).string()});
     }
     std::vector<std::string> soundFailures;
     std::thread soundThread([&] { soundFailures = runToolJobs(soundJobs, jobs, scratch); });
@@ -269,9 +287,11 @@ static int generate(int argc, char** argv) {
         else
             install(soundOutputs[i].second, bytes, report);
     }
-    for (const auto& name : inventory.names) {
+    std::vector<std::string> artSounds = translatedArt;
+    for (const auto& name : inventory.names)
+        if (plan.makers[name] == Maker::Sound && !artFor(name).empty()) artSounds.push_back(name);
+    for (const auto& name : artSounds) {
         std::string art = artFor(name);
-        if (art.empty() || plan.makers[name] != Maker::Sound) continue;
         std::vector<uint8_t> bytes;
         if (!readFileBytes(art, bytes)) report.problem("cannot read " + art);
         install((fs::path(opt.out) / name).string(), bytes, report);
@@ -292,7 +312,9 @@ static int generate(int argc, char** argv) {
         fs::last_write_time(opt.stamp, fs::file_time_type::clock::now(), ec);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("asset pack: %zu files in %s (%d rewritten) in %.1f s\n", inventory.names.size(), opt.out.c_str(),
-                report.changed(), seconds);
+    std::printf("asset pack: %zu files and %zu voice lines in %zu more languages in %s (%d rewritten) in %.1f s\n",
+                inventory.names.size(), translated.size(), translatedLanguages().size(), opt.out.c_str(), report.changed(),
+                seconds);
+    std::printf("asset pack: voice lines by language: %s\n", voiceSizes(inventory.names, translated, opt.out).c_str());
     return 0;
 }

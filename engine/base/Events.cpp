@@ -23,7 +23,7 @@ void Events::removeSink(int handle) {
 void Events::clearSinks() { sinks_.clear(); }
 
 void Events::emit(const char* ev, nlohmann::json fields) {
-    if (sinks_.empty() || muted_) return;
+    if (sinks_.empty()) return;
     nlohmann::json record = nlohmann::json::object();
     // Rounded so that the log reads 1.5 rather than 1.4999999999.
     record["t"] = std::round(time_ * 10000.0) / 10000.0;

@@ -18,10 +18,7 @@ public:
     int addSink(Sink sink);          // returns a handle for removeSink
     void removeSink(int handle);
     void clearSinks();
-    bool active() const { return !sinks_.empty() && !muted_; }
-    // While muted nothing is recorded (a scene built only to learn what it loads).
-    void setMuted(bool muted) { muted_ = muted; }
-    bool muted() const { return muted_; }
+    bool active() const { return !sinks_.empty(); }
 
     void setTime(double seconds) { time_ = seconds; }
     double time() const { return time_; }
@@ -32,7 +29,6 @@ private:
     std::vector<std::pair<int, Sink>> sinks_;
     int nextHandle_ = 1;
     double time_ = 0;
-    bool muted_ = false;
 };
 
 // Collects records in memory; used by tests and the simulator's counters.

@@ -21,11 +21,4 @@ float real(float min, float max) {
     return v < max ? v : min;  // the distribution may round up to max; keep the interval half-open
 }
 
-State save() { return {intEngine(), realEngine()}; }
-
-void restore(const State& state) {
-    intEngine() = state.ints;
-    realEngine() = state.reals;
-}
-
 }  // namespace vellum::random

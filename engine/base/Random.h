@@ -12,12 +12,6 @@ void seed(uint32_t seed);
 uint32_t next32();                    // uniform over [0, 2^32)
 float real(float min, float max);     // uniform over [min, max)
 std::mt19937& realEngine();
-// Both sources as they stand, to be put back after draws that must not count.
-struct State {
-    std::mt19937 ints, reals;
-};
-State save();
-void restore(const State& state);
 }  // namespace random
 
 }  // namespace vellum

@@ -39,6 +39,9 @@ public:
     virtual void resumeAllEffects() = 0;
     virtual bool isEffectPlaying(unsigned id) = 0;  // paused effects count as playing
     virtual std::vector<unsigned> playingEffects() = 0;
+    // Whether an effect of this file would sound: it is there and decodes (read now if need be, and
+    // kept for playing). Says nothing when it does not: the caller has another file to play.
+    virtual bool canPlayEffect(const std::string& file) = 0;
     // A sound (an effect, or the music) a scene on its way will play: read it ahead if the backend
     // gains by that. Main thread; any work off it goes through the DecodeWorker.
     virtual void preloadSound(const std::string& /*file*/, bool /*music*/) {}

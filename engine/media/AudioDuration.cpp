@@ -169,15 +169,23 @@ void SoundDurationCache::preload(const std::string& file) {
     });
 }
 
-std::optional<double> SoundDurationCache::durationOf(const std::string& file) {
+std::optional<double> SoundDurationCache::durationOf(const std::string& file, bool report) {
     DecodeWorker::instance().finish("sound:" + file);
     auto it = known_.find(file);
     if (it != known_.end()) return it->second;
     std::optional<double> seconds;
     auto& lookup = FileLookup::instance();
-    if (auto bytes = lookup.readBytes(file)) {  // a missing file is reported by readBytes
+    std::optional<std::vector<uint8_t>> bytes;
+    if (report) {
+        bytes = lookup.readBytes(file);  // a missing file is reported by readBytes
+    } else if (auto path = lookup.fullPath(file)) {
+        std::ifstream in(*path, std::ios::binary);
+        bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) bytes.reset();
+    }
+    if (bytes) {
         seconds = soundDuration(*bytes);
-        if (!seconds) lookup.reportMissing(file, "not an MP3 or WAV sound");
+        if (!seconds && report) lookup.reportMissing(file, "not an MP3 or WAV sound");
     }
     known_.emplace(file, seconds);
     return seconds;

@@ -21,7 +21,8 @@ std::optional<double> soundDuration(const std::vector<uint8_t>& bytes);
 // unmeasurable file is reported once and gives nullopt.
 class SoundDurationCache {
 public:
-    std::optional<double> durationOf(const std::string& file);
+    // `report`: a missing or unmeasurable file is reported (once) as a missing asset.
+    std::optional<double> durationOf(const std::string& file, bool report = true);
     // Measures a sound on the decode worker; durationOf takes the result. A file that cannot be
     // measured is left to durationOf, which reports it.
     void preload(const std::string& file);

@@ -1,12 +1,12 @@
 #include "media/AudioEngine.h"
 
-#include "media/DryBuild.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "base/Events.h"
+#include "base/Log.h"
 #include "media/AudioRecording.h"
+#include "media/FileLookup.h"
 
 namespace vellum {
 
@@ -41,77 +41,82 @@ void AudioEngine::reset() {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    if (DryBuild* dry = DryBuild::active()) return dry->noteMusic(file);
     Events::instance().emit("music", {{"file", file}, {"loop", loop}});
     backend_->playMusic(file, loop);
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    if (DryBuild::active()) return;
     Events::instance().emit("music_pause");
     backend_->pauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    if (DryBuild::active()) return;
     Events::instance().emit("music_resume");
     backend_->resumeMusic();
 }
 
 void AudioEngine::stopBackgroundMusic() {
-    if (DryBuild::active()) return;
     Events::instance().emit("music_stop");
     backend_->stopMusic();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    if (DryBuild::active()) return;
     musicVolume_ = unitRange(volume);
     Events::instance().emit("volume", {{"channel", "music"}, {"value", musicVolume_}});
     backend_->setMusicVolume(musicVolume_);
 }
 
+std::pair<std::string, std::string> AudioEngine::effectFileFor(const std::string& file) {
+    auto& lookup = FileLookup::instance();
+    std::optional<std::string> translated = lookup.translatedName(file);
+    if (!translated) return {file, ""};
+    if (backend_->canPlayEffect(*translated)) return {*translated, lookup.languageFolder()};
+    if (log::once("translated " + *translated))
+        log::warn("audio: \"%s\" does not play (not a sound the mixer decodes); \"%s\" plays instead",
+                  translated->c_str(), file.c_str());
+    return {file, ""};
+}
+
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    if (DryBuild* dry = DryBuild::active()) {
-        dry->noteSound(file);
-        return 0;  // no id handed out: a later real effect keeps the id it would have had
-    }
     unsigned id = ++lastId_;
-    Events::instance().emit("effect", {{"file", file}, {"id", id}, {"loop", loop}});
-    EffectRequest request{file, loop, pitch, clampNumber(pan, -1.0f, 1.0f), unitRange(gain)};
+    auto [played, language] = effectFileFor(file);
+    nlohmann::json fields = {{"file", file}, {"id", id}, {"loop", loop}};
+    if (!language.empty()) fields["lang"] = language;
+    Events::instance().emit("effect", std::move(fields));
+    EffectRequest request{played, loop, pitch, clampNumber(pan, -1.0f, 1.0f), unitRange(gain)};
     backend_->playEffect(id, request, effectsVolume_);
-    if (observer_) observer_->effectStarted(id, file);
+    if (observer_) observer_->effectStarted(id, file, language);
     return id;
 }
 
+void AudioEngine::preloadSound(const std::string& file, bool music) {
+    std::optional<std::string> translated = music ? std::nullopt : FileLookup::instance().translatedName(file);
+    backend_->preloadSound(translated.value_or(file), music);
+}
+
 void AudioEngine::stopEffect(unsigned id) {
-    if (DryBuild::active()) return;
     Events::instance().emit("effect_stop", {{"id", id}});
     backend_->stopEffect(id);
     if (observer_) observer_->effectStopped(id);
 }
 
 void AudioEngine::stopAllEffects() {
-    if (DryBuild::active()) return;
     Events::instance().emit("effects_stop_all");
     backend_->stopAllEffects();
     if (observer_) observer_->allEffectsStopped();
 }
 
 void AudioEngine::pauseAllEffects() {
-    if (DryBuild::active()) return;
     Events::instance().emit("effects_pause_all");
     backend_->pauseAllEffects();
 }
 
 void AudioEngine::resumeAllEffects() {
-    if (DryBuild::active()) return;
     Events::instance().emit("effects_resume_all");
     backend_->resumeAllEffects();
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    if (DryBuild::active()) return;
     effectsVolume_ = unitRange(volume);
     Events::instance().emit("volume", {{"channel", "effects"}, {"value", effectsVolume_}});
 }

@@ -35,6 +35,8 @@ public:
     float getBackgroundMusicVolume() const { return musicVolume_; }
     bool isBackgroundMusicPlaying() { return backend_->isMusicPlaying(); }
 
+    // The effect's file in FileLookup's language folder plays when there is one that decodes (the
+    // event log's `effect` then has `lang`); otherwise the file itself, as asked for.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
     void stopEffect(unsigned id);
@@ -43,7 +45,7 @@ public:
     void resumeAllEffects();
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return effectsVolume_; }
-    void preloadSound(const std::string& file, bool music) { backend_->preloadSound(file, music); }
+    void preloadSound(const std::string& file, bool music);
     bool isEffectPlaying(unsigned id) { return backend_->isEffectPlaying(id); }
     std::vector<unsigned> playingEffects() { return backend_->playingEffects(); }
     // One observer of the effect calls (null: none); it outlives reset() and backend changes.
@@ -54,6 +56,8 @@ public:
 
 private:
     AudioEngine();
+    // The file an effect of `file` plays in the current language, and that language ("" for none).
+    std::pair<std::string, std::string> effectFileFor(const std::string& file);
     std::unique_ptr<AudioBackend> backend_;
     RecordingAudioBackend* recording_ = nullptr;
     unsigned lastId_ = 0;

@@ -104,6 +104,11 @@ float RecordingAudioBackend::effectLoudness(unsigned id) {
     return it == effects_.end() ? 0.0f : it->second.loudness;
 }
 
+bool RecordingAudioBackend::canPlayEffect(const std::string& file) {
+    auto duration = durations_.durationOf(file, false);
+    return duration && *duration > 0;
+}
+
 std::vector<unsigned> RecordingAudioBackend::playingEffects() {
     catchUp();
     std::vector<unsigned> ids;

@@ -35,6 +35,7 @@ public:
     void resumeAllEffects() override;
     bool isEffectPlaying(unsigned id) override;
     std::vector<unsigned> playingEffects() override;
+    bool canPlayEffect(const std::string& file) override;
 
     // Moves this backend's time on by dt seconds, besides the clock.
     void advance(double dt);

@@ -73,7 +73,7 @@ void SdlMixerAudioBackend::preloadSound(const std::string& file, bool music) {
     });
 }
 
-Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file) {
+Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file, bool report) {
     DecodeWorker::instance().finish("effect:" + file);
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
@@ -86,8 +86,8 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file) {
             c = Mix_LoadWAV_RW(rw, 0);
             SDL_RWclose(rw);
         }
-        if (!c) lookup.reportMissing(file, std::string("cannot decode: ") + Mix_GetError());
-    } else {
+        if (!c && report) lookup.reportMissing(file, std::string("cannot decode: ") + Mix_GetError());
+    } else if (report) {
         lookup.reportMissing(file);
     }
     chunks_.emplace(file, c);

@@ -37,10 +37,12 @@ public:
     bool isEffectPlaying(unsigned id) override;
     std::vector<unsigned> playingEffects() override;
     void preloadSound(const std::string& file, bool music) override;
+    bool canPlayEffect(const std::string& file) override { return chunk(file, false) != nullptr; }
 
 private:
     SdlMixerAudioBackend() = default;
-    Mix_Chunk* chunk(const std::string& file);
+    // `report`: a file that is missing or does not decode is reported as a missing asset.
+    Mix_Chunk* chunk(const std::string& file, bool report = true);
     Mix_Music* musicStream(const std::string& file);
     int channelOf(unsigned id) const;  // -1 when the effect is no longer on a channel
     int freeChannel();

@@ -8,7 +8,8 @@ namespace vellum {
 class EffectObserver {
 public:
     virtual ~EffectObserver() = default;
-    virtual void effectStarted(unsigned id, const std::string& file) = 0;
+    // `language`: the language folder whose copy of the file plays, "" when the file itself does.
+    virtual void effectStarted(unsigned id, const std::string& file, const std::string& language) = 0;
     virtual void effectStopped(unsigned id) = 0;
     virtual void allEffectsStopped() = 0;
 };

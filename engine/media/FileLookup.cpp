@@ -1,7 +1,6 @@
 #include "media/FileLookup.h"
 
 #include "media/AssetFile.h"
-#include "media/DryBuild.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +34,15 @@ std::optional<std::string> FileLookup::fullPath(const std::string& name) const {
     return std::nullopt;
 }
 
+std::optional<std::string> FileLookup::translatedName(const std::string& name) const {
+    if (languageFolder_.empty() || name.empty() || fs::path(name).is_absolute()) return std::nullopt;
+    std::string translated = languageFolder_ + "/" + name;
+    if (!fullPath(translated)) return std::nullopt;
+    return translated;
+}
+
 std::optional<std::vector<uint8_t>> FileLookup::readBytes(const std::string& name) {
+    if (readListener_) readListener_(name);
     auto path = fullPath(name);
     if (!path) {
         reportMissing(name);
@@ -54,7 +61,6 @@ std::optional<std::string> FileLookup::readText(const std::string& name) {
 }
 
 void FileLookup::reportMissing(const std::string& name, const std::string& why) {
-    if (DryBuild::active()) return;  // the real build reports it
     if (!missing_.insert(name).second) return;
     log::error("asset \"%s\": %s", name.c_str(), why.c_str());
     Events::instance().emit("missing_asset", {{"file", name}});

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,11 +19,24 @@ public:
     void addSearchPath(const std::string& folder) { folders_.push_back(folder); }
     const std::vector<std::string>& searchPaths() const { return folders_; }
 
+    // Files in another language: a folder named by the language beside the files ("es/WOW .mp3").
+    // "" (the default) means the files as they are.
+    void setLanguageFolder(const std::string& folder) { languageFolder_ = folder; }
+    const std::string& languageFolder() const { return languageFolder_; }
+    // The name of the language folder's own copy of `name` when there is one ("es/WOW .mp3"), else
+    // nullopt: the file as it is serves that language too.
+    std::optional<std::string> translatedName(const std::string& name) const;
+
     std::optional<std::string> fullPath(const std::string& name) const;
     bool exists(const std::string& name) const { return fullPath(name).has_value(); }
     // Reads the whole file; a missing file is reported and gives nullopt.
     std::optional<std::vector<uint8_t>> readBytes(const std::string& name);
     std::optional<std::string> readText(const std::string& name);
+
+    // Told every name read through the lookup, found or not (main thread): how tests learn what a
+    // step loads. Reads the decode worker makes ahead of need go straight to the file and are not told.
+    using ReadListener = std::function<void(const std::string& name)>;
+    void setReadListener(ReadListener listener) { readListener_ = std::move(listener); }
 
     void reportMissing(const std::string& name, const std::string& why = "not found");
     int missingCount() const { return static_cast<int>(missing_.size()); }
@@ -31,7 +45,9 @@ public:
 
 private:
     std::vector<std::string> folders_;
+    std::string languageFolder_;
     std::set<std::string> missing_;
+    ReadListener readListener_;
 };
 
 }  // namespace vellum

@@ -16,23 +16,71 @@ namespace vellum {
 
 namespace {
 
-// Names the game asks for, mapped to fonts of Debian's fonts-comfortaa and fonts-dejavu-core.
+// Names the game asks for, mapped to fonts of Debian's fonts-comfortaa, fonts-dejavu-core and
+// fonts-noto-ui-core. `script`: the writing system a font is shaped for (ISO 15924), when it is
+// one whose letters change with their neighbours.
 struct InstalledFont {
     const char* name;
+    const char* folder;
     const char* regular;
     const char* bold;
+    const char* script = nullptr;
 };
 constexpr const char* kComfortaa = "/usr/share/fonts/truetype/comfortaa/";
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/";
 constexpr InstalledFont kInstalledFonts[] = {
-    {"Arial Rounded MT Bold", "Comfortaa-Bold.ttf", "Comfortaa-Bold.ttf"},
-    {"Nunito-Regular", "Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf"},
-    {"DejaVu Sans", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+    {"Arial Rounded MT Bold", kComfortaa, "Comfortaa-Bold.ttf", "Comfortaa-Bold.ttf"},
+    {"Nunito-Regular", kComfortaa, "Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf"},
+    {"DejaVu Sans", kDejaVu, "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+    {"Noto Sans Devanagari UI", kNoto, "NotoSansDevanagariUI-Regular.ttf", "NotoSansDevanagariUI-Bold.ttf", "Deva"},
 };
 constexpr const char* kDefaultFont = "DejaVu Sans";
+// Where a text goes whose letters the asked font does not have, in this order.
+constexpr const char* kFallbackFonts[] = {"Noto Sans Devanagari UI", "DejaVu Sans"};
 
-std::string installedPath(const char* file) {
-    return std::string(std::strncmp(file, "Comfortaa", 9) == 0 ? kComfortaa : kDejaVu) + file;
+const InstalledFont* installedFont(const std::string& name) {
+    for (const auto& f : kInstalledFonts)
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+const InstalledFont* installedFontOfFile(const std::string& path) {
+    for (const auto& f : kInstalledFonts)
+        if (path == std::string(f.folder) + f.regular || path == std::string(f.folder) + f.bold) return &f;
+    return nullptr;
+}
+
+std::string installedPath(const InstalledFont& font, bool bold) {
+    return std::string(font.folder) + (bold ? font.bold : font.regular);
+}
+
+// The next code point of UTF-8 text; a byte that starts no whole sequence counts as itself.
+char32_t nextCodePoint(const std::string& s, size_t& at) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char b = byte(at);
+    int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (at + length > s.size()) length = 1;
+    char32_t cp = length == 1 ? b : b & (0x7f >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) {
+            ++at;
+            return b;
+        }
+        cp = cp << 6 | (byte(at + i) & 0x3f);
+    }
+    at += length;
+    return cp;
+}
+
+// Whether the font draws every letter of the text (control and joiner characters need no glyph).
+bool covers(TTF_Font* font, const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        char32_t cp = nextCodePoint(text, at);
+        if (cp < 0x20 || (cp >= 0x200b && cp <= 0x200f)) continue;
+        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) return false;
+    }
+    return true;
 }
 
 bool isFile(const std::string& path) {
@@ -78,18 +126,13 @@ FontLibrary::Face FontLibrary::resolve(const std::string& name, bool bold) {
         if (auto path = fontFile ? FileLookup::instance().fullPath(candidate) : std::nullopt)
             return {*path, bold};
     }
-    auto find = [](const std::string& n) -> const InstalledFont* {
-        for (const auto& f : kInstalledFonts)
-            if (n == f.name) return &f;
-        return nullptr;
-    };
-    const InstalledFont* font = find(name);
-    if (!font || !isFile(installedPath(font->regular))) {
+    const InstalledFont* font = installedFont(name);
+    if (!font || !isFile(installedPath(*font, false))) {
         if (log::once("font " + name))
             log::warn("font \"%s\" is not installed; labels in it use %s", name.c_str(), kDefaultFont);
-        font = find(kDefaultFont);
+        font = installedFont(kDefaultFont);
     }
-    std::string regular = installedPath(font->regular), boldFile = installedPath(font->bold);
+    std::string regular = installedPath(*font, false), boldFile = installedPath(*font, true);
     if (bold && isFile(boldFile)) return {boldFile, false};
     if (!isFile(regular)) return {};
     return {regular, bold};
@@ -115,15 +158,43 @@ _TTF_Font* FontLibrary::open(const std::string& name, float size, bool bold) {
     if (!font) {
         if (log::once("font file " + face.file))
             log::error("cannot open font %s: %s", face.file.c_str(), TTF_GetError());
-    } else if (face.emboldened) {
-        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    } else {
+        if (face.emboldened) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        const InstalledFont* installed = installedFontOfFile(face.file);
+        if (installed && installed->script) TTF_SetFontScriptName(font, installed->script);
     }
     open_[key] = font;
     return font;
 }
 
-Size FontLibrary::measure(const std::string& text, const std::string& name, float size, bool bold) {
+FontLibrary::Choice FontLibrary::choose(const std::string& text, const std::string& name, float size, bool bold) {
     TTF_Font* font = open(name, size, bold);
+    if (!font || covers(font, text)) return {name, bold, font != nullptr};
+    // A face that is bold by name ("Arial Rounded MT Bold") falls back to a bold face.
+    const InstalledFont* asked = installedFont(name);
+    bool heavy = bold || (asked && std::strcmp(asked->regular, asked->bold) == 0);
+    for (const char* fallback : kFallbackFonts) {
+        const InstalledFont* f = installedFont(fallback);
+        if (fallback == name || !isFile(installedPath(*f, false))) continue;
+        if (TTF_Font* other = open(fallback, size, heavy); other && covers(other, text)) return {fallback, heavy, true};
+    }
+    if (log::once("letters " + name))
+        log::warn("font \"%s\" and the installed fallbacks lack letters of \"%s\"", name.c_str(), text.c_str());
+    return {name, bold, false};
+}
+
+_TTF_Font* FontLibrary::openFor(const std::string& text, const std::string& name, float size, bool bold) {
+    Choice c = choose(text, name, size, bold);
+    return open(c.name, size, c.bold);
+}
+
+FontLibrary::TextFace FontLibrary::faceFor(const std::string& text, const std::string& name, float size, bool bold) {
+    Choice c = choose(text, name, size, bold);
+    return {resolve(c.name, c.bold).file, c.allLetters};
+}
+
+Size FontLibrary::measure(const std::string& text, const std::string& name, float size, bool bold) {
+    TTF_Font* font = openFor(text, name, size, bold);
     if (!font) return {};
     auto lines = splitLines(text);
     int width = 0;
@@ -133,7 +204,7 @@ Size FontLibrary::measure(const std::string& text, const std::string& name, floa
 
 Texture* FontLibrary::render(const std::string& text, const std::string& name, float size, bool bold,
                              TextHAlignment align) {
-    TTF_Font* font = open(name, size, bold);
+    TTF_Font* font = openFor(text, name, size, bold);
     if (!font || text.empty()) return nullptr;
     auto lines = splitLines(text);
     std::vector<int> widths;

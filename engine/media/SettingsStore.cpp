@@ -1,7 +1,5 @@
 #include "media/SettingsStore.h"
 
-#include "media/DryBuild.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -393,35 +391,35 @@ void SettingsStore::put(const std::string& key, const char* type, std::string te
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
-    if (DryBuild::active()) return;
     put(key, kInt, std::to_string(value));
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setFloat(const std::string& key, float value) {
-    if (DryBuild::active()) return;
     put(key, kFloat, formatFloat(value));
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setBool(const std::string& key, bool value) {
-    if (DryBuild::active()) return;
     put(key, kBool, value ? "true" : "false");
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
-    if (DryBuild::active()) return;
     put(key, kString, value);
     Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 bool SettingsStore::flush() {
-    if (DryBuild::active()) return true;
     if (!loaded_) load();
+    if (!deferredFailure_.empty()) {
+        log::error("settings store %s: %s; the values are written again", path().c_str(), deferredFailure_.c_str());
+        deferredFailure_.clear();
+    }
     if (changed_.empty() || inMemoryOnly_) return true;
     std::string why;
     if (!writeBehind_) {
+        waitForWrites();  // a write handed over before lands first
         if (!replaceFile(path(), serialize(values_), why)) {
             log::error("settings store %s: %s; the values stay in memory", path().c_str(), why.c_str());
             return false;
@@ -432,12 +430,25 @@ bool SettingsStore::flush() {
         changed_.clear();
         return true;
     }
-    Values changes;
-    for (const auto& key : changed_) changes[key] = values_[key];
-    if (!appendJournal(changes, why)) {
+    if (!handOver(why)) {
         log::error("settings store %s: %s; the values stay in memory", path().c_str(), why.c_str());
         return false;
     }
+    return true;
+}
+
+void SettingsStore::flushInBackground() {
+    if (!loaded_) load();
+    if (changed_.empty() || inMemoryOnly_) return;
+    std::string why;
+    // A failure is said at the next flush, which writes the values again.
+    if (!handOver(why)) deferredFailure_ = why;
+}
+
+bool SettingsStore::handOver(std::string& why) {
+    Values changes;
+    for (const auto& key : changed_) changes[key] = values_[key];
+    if (!appendJournal(changes, why)) return false;
     changed_.clear();
     std::string failure;
     {

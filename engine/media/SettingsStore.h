@@ -59,6 +59,9 @@ public:
     // Writes what changed since the last flush (written behind: hands it over); false (with a
     // log line) when it could not, in which case the values stay in memory for the next try.
     bool flush();
+    // A flush written behind whatever this store's mode, for a setting changed while the game
+    // plays; a failure is said at the next flush(), which writes the values again.
+    void flushInBackground();
     // Waits until the store file holds everything flushed (written behind); false, with a log
     // line, if the last rewrite failed.
     bool waitForWrites();
@@ -77,6 +80,7 @@ private:
     void put(const std::string& key, const char* type, std::string text);
     const Value* find(const std::string& key);
     bool appendJournal(const Values& changes, std::string& why);
+    bool handOver(std::string& why);
     void startWriter();
     void writerLoop();
     bool rotateJournal();
@@ -87,6 +91,7 @@ private:
     bool writeBehind_ = false;
     Values values_;
     std::set<std::string> changed_;  // keys set since the last flush
+    std::string deferredFailure_;    // a background flush that could not hand over
 
     // Shared with the writer thread, under mutex_.
     std::mutex mutex_;

@@ -8,7 +8,6 @@
 #include "base/Log.h"
 #include "media/AssetFile.h"
 #include "media/DecodeWorker.h"
-#include "media/DryBuild.h"
 #include "media/FileLookup.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -134,24 +133,10 @@ Texture* TextureCache::makePlaceholder(const std::string& name) {
 
 namespace {
 std::string workKey(const std::string& file) { return "texture:" + file; }
-
-// What a dry build's sprites get: nothing is decoded for them.
-Texture* dryStandIn() {
-    static Texture* t = [] {
-        Texture* p = TextureCache::makePlaceholder("(not loaded)");
-        p->retain();
-        return p;
-    }();
-    return t;
-}
 }  // namespace
 
 Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* t = getIfLoaded(file)) return t;
-    if (DryBuild* dry = DryBuild::active()) {
-        dry->noteTexture(file);
-        return dryStandIn();
-    }
     // A preload of this file: its result, waited for if the worker is on it, never decoded again.
     DecodeWorker::instance().finish(workKey(file));
     if (Texture* t = getIfLoaded(file)) return t;

@@ -1,9 +1,11 @@
 #include "particles/ParticleLoader.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "base/Log.h"
-#include "media/DryBuild.h"
+#include "media/DecodeWorker.h"
 #include "media/FileLookup.h"
 #include "particles/EmbeddedTexture.h"
 #include "particles/PropertyList.h"
@@ -45,24 +47,68 @@ ParticleLoader& ParticleLoader::instance() {
     return *loader;
 }
 
-std::shared_ptr<const ParticleDefinition> ParticleLoader::parse(const std::string& xml, const std::string& name,
-                                                                std::string& why) {
+namespace {
+// The keys of a definition, without its texture: touches no cache, so the worker can do it.
+std::shared_ptr<ParticleDefinition> readKeys(const std::string& xml, std::string& why,
+                                             std::vector<std::string>& problems) {
     auto plist = PropertyList::parse(xml, why);
     if (!plist) return nullptr;
     auto def = std::make_shared<ParticleDefinition>();
-    std::vector<std::string> problems;
     if (!def->read(*plist, problems)) {
         why = "no particle keys in the property list";
         return nullptr;
     }
+    return def;
+}
+
+void logProblems(const std::vector<std::string>& problems, const std::string& name) {
     for (const auto& problem : problems)
         if (log::once("particles-key:" + name + ":" + problem))
             log::warn("particles \"%s\": %s", name.c_str(), problem.c_str());
+}
+
+std::string workKey(const std::string& file) { return "particles:" + file; }
+}  // namespace
+
+std::shared_ptr<const ParticleDefinition> ParticleLoader::parse(const std::string& xml, const std::string& name,
+                                                                std::string& why) {
+    std::vector<std::string> problems;
+    auto def = readKeys(xml, why, problems);
+    if (!def) return nullptr;
+    logProblems(problems, name);
     def->texture = resolveTexture(*def, name);
     return def;
 }
 
+void ParticleLoader::preload(const std::string& file) {
+    auto& worker = DecodeWorker::instance();
+    if (cache_.count(file) || worker.has(workKey(file))) return;
+    std::optional<std::string> path = FileLookup::instance().fullPath(file);
+    if (!path) return;  // the build reports it
+    worker.post(workKey(file), [this, file, path = *path]() -> DecodeWorker::HandOver {
+        std::ifstream in(path, std::ios::binary);
+        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        auto problems = std::make_shared<std::vector<std::string>>();
+        std::shared_ptr<ParticleDefinition> def = readKeys(xml, why, *problems);
+        if (!def) return {};  // the build reads it again and reports it
+        return [this, file, def, problems] {
+            if (cache_.count(file)) return;
+            // Only with its picture read ahead too: one missing or undecodable is reported when the
+            // build asks for it, as without a read-ahead.
+            if (!def->textureFile.empty()) {
+                auto picture = findBeside(def->textureFile, file);
+                if (!picture || !TextureCache::instance().getPreloaded(*picture)) return;
+            }
+            logProblems(*problems, file);
+            def->texture = resolveTexture(*def, file);
+            cache_.emplace(file, def);
+        };
+    });
+}
+
 std::shared_ptr<const ParticleDefinition> ParticleLoader::load(const std::string& file) {
+    DecodeWorker::instance().finish(workKey(file));  // read ahead: taken, never parsed again
     auto it = cache_.find(file);
     if (it != cache_.end()) return it->second;
     std::shared_ptr<const ParticleDefinition> def;
@@ -72,8 +118,7 @@ std::shared_ptr<const ParticleDefinition> ParticleLoader::load(const std::string
         def = parse(*text, file, why);
         if (!def) lookup.reportMissing(file, "not a particle definition: " + why);
     }
-    // A dry build's definition holds stand-in pictures; the real build reads it again.
-    if (!DryBuild::active()) cache_.emplace(file, def);
+    cache_.emplace(file, def);
     return def;
 }
 

@@ -17,6 +17,9 @@ public:
     static ParticleLoader& instance();
 
     std::shared_ptr<const ParticleDefinition> load(const std::string& file);
+    // Reads and parses a definition on the decode worker (main thread: its texture once it is
+    // done); load() takes the result. Anything wrong is left to load(), which reports it.
+    void preload(const std::string& file);
     // From text, not cached; `name` is used in log lines and to find a named texture.
     static std::shared_ptr<const ParticleDefinition> parse(const std::string& xml, const std::string& name,
                                                            std::string& why);

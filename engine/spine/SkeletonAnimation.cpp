@@ -11,7 +11,6 @@
 #include "base/Events.h"
 #include "base/Log.h"
 #include "media/DecodeWorker.h"
-#include "media/DryBuild.h"
 #include "media/AssetFile.h"
 #include "media/FileLookup.h"
 #include "media/Texture.h"
@@ -116,16 +115,11 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
     atlasFile_ = atlasFile;
     // Whatever fails below, the node stays: callers place and animate it without checking.
     std::string key = sharedKey(jsonFile, atlasFile, scale);
-    if (!DryBuild::active()) DecodeWorker::instance().finish("skeleton:" + key);  // read ahead: taken, never parsed again
+    DecodeWorker::instance().finish("skeleton:" + key);  // read ahead: taken, never parsed again
     SharedSkeleton& shared = sharedSkeletons()[key];
     atlas_ = shared.atlas.lock();
     data_ = shared.data.lock();
-    if (!DryBuild::active()) heldForNextScene().erase(key);
-    if ((!atlas_ || !data_) && DryBuild::active()) {
-        skel::Atlas::load(atlasFile);  // notes its page pictures; the parse waits for the real build
-        DryBuild::active()->noteSkeleton(jsonFile, atlasFile, scale);
-        return true;
-    }
+    heldForNextScene().erase(key);
     if (!atlas_ || !data_) {
         atlas_ = skel::Atlas::load(atlasFile);
         data_ = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop host's entry points, called from the program's main() once the options are parsed.
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "sim/Options.h"
 #include "sim/Simulator.h"
@@ -22,6 +24,10 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
 // A letter key the window keeps for the program itself (lower case, e.g. 'c'): pressing it runs
 // `action` instead of reaching the game.
 void setLetterShortcut(char letter, std::function<void()> action);
+
+// The language of the user's session, from the locale variables ("de_DE.UTF-8"); nullopt when they
+// name none ("C", "POSIX" or unset).
+std::optional<std::string> deviceLanguage();
 
 // For `--headless --render`: hooks for vellum::runHeadless that draw every frame off-screen with
 // the window's renderer and write screenshots. If no surface can be made, one log line, and every

@@ -39,6 +39,9 @@ constexpr WindowMapping kWindowEvents[] = {
 
 bool isCtrl(SDL_Keycode k) { return k == SDLK_LCTRL || k == SDLK_RCTRL; }
 
+// The closest a second fingertip lands beside the first, in design points.
+constexpr float kFingerGap = 40;
+
 std::map<SDL_Keycode, std::function<void()>>& shortcuts() {
     static std::map<SDL_Keycode, std::function<void()>> m;
     return m;
@@ -103,10 +106,7 @@ void DesktopInput::mouseButton(const SDL_MouseButtonEvent& e, bool down) {
     if (down && mouseId_ < 0) {
         mouseId_ = claimId();
         touch(TouchPhase::Began, mouseId_, pointer_);
-        if (ctrlHeld_) {
-            secondId_ = claimId();
-            touch(TouchPhase::Began, secondId_, mirrored());
-        }
+        if (ctrlHeld_) landSecondFinger();
     } else if (!down && mouseId_ >= 0) {
         touch(TouchPhase::Ended, mouseId_, pointer_);
         releaseId(mouseId_);
@@ -117,6 +117,15 @@ void DesktopInput::mouseButton(const SDL_MouseButtonEvent& e, bool down) {
             secondId_ = -1;
         }
     }
+}
+
+// A real second finger never lands on the first, and two on one point would measure no distance
+// for a two-finger turn: one mirrored onto the pointer (Ctrl pressed mid-drag, or the button
+// pressed where Ctrl went down) lands a fingertip to its right instead and mirrors about their middle.
+void DesktopInput::landSecondFinger() {
+    if (mirrored().distance(pointer_) < kFingerGap) pivot_ = pointer_ + Vec2{kFingerGap / 2, 0};
+    secondId_ = claimId();
+    touch(TouchPhase::Began, secondId_, mirrored());
 }
 
 void DesktopInput::mouseMotion(const SDL_MouseMotionEvent& e) {
@@ -132,11 +141,7 @@ void DesktopInput::ctrl(bool down) {
     ctrlHeld_ = down;
     if (down) {
         pivot_ = pointer_;
-        // Pressed mid-drag: the second finger lands where the pointer is and spreads from there.
-        if (mouseId_ >= 0) {
-            secondId_ = claimId();
-            touch(TouchPhase::Began, secondId_, mirrored());
-        }
+        if (mouseId_ >= 0) landSecondFinger();  // pressed mid-drag
     } else if (secondId_ >= 0) {
         touch(TouchPhase::Ended, secondId_, mirrored());
         releaseId(secondId_);

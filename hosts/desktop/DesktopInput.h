@@ -21,7 +21,8 @@ namespace desktop {
 // - touch-screen fingers are fingers, each with its own id for as long as it is down;
 // - a second finger on a mouse: hold Ctrl and the pointer drives a second finger mirrored about
 //   the point where the pointer was when Ctrl went down (press Ctrl over the middle of a picture,
-//   then drag from its edge to turn or resize it with two fingers);
+//   then drag from its edge to turn or resize it with two fingers); a second finger that would
+//   land on the pointer lands a fingertip (40 points) to its right instead;
 // - Escape, Backspace and the Android back key are the back key;
 // - the window hidden or minimised sends the application to the background, shown again brings
 //   it back (fingers still down are cancelled on the way out);
@@ -46,6 +47,7 @@ private:
     void finger(const SDL_TouchFingerEvent& e);
     void key(const SDL_KeyboardEvent& e, bool down);
     void ctrl(bool down);
+    void landSecondFinger();
     void window(const SDL_WindowEvent& e);
     void toBackground();
     void toForeground();

@@ -11,15 +11,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(vellum::Application* app, con
                                                    std::string& error) {
     auto video = Video::open(options, error);
     if (!video) return nullptr;
-    std::unique_ptr<DesktopWindow> w(new DesktopWindow(app, std::move(video)));
+    std::unique_ptr<DesktopWindow> w(new DesktopWindow(app, std::move(video), options.draw));
     int width = 0, height = 0;
     SDL_GetWindowSize(w->video_->window(), &width, &height);
     vellum::Director::getInstance()->getView()->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
     return w;
 }
 
-DesktopWindow::DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video)
-    : video_(std::move(video)), renderer_(video_->renderer()) {
+DesktopWindow::DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video, DrawPath path)
+    : video_(std::move(video)), renderer_(video_->renderer(), path) {
     if (app) input_ = std::make_unique<DesktopInput>(*app);
     // A window is paced by its display; off-screen GL frames would pile up in the driver.
     if (video_->offscreen() && video_->accelerated()) {

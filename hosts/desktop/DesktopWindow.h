@@ -40,7 +40,7 @@ public:
     DesktopInput* input() { return input_.get(); }
 
 private:
-    DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video);
+    DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video, DrawPath path);
     std::unique_ptr<Video> video_;
     FrameFence fence_;  // goes before the video's GL context
     SdlRenderer renderer_;

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "desktop/TextureUploads.h"
+#include "render/BlendTable.h"
 
 namespace desktop {
 
@@ -45,19 +46,6 @@ struct GlBatch::Functions {
 };
 
 namespace {
-struct BlendFactors {
-    GLenum srcColor, dstColor, srcAlpha, dstAlpha;
-};
-// The same factors SDL's renderer uses for these modes, so both paths mix alike.
-BlendFactors factorsOf(BlendMode mode) {
-    switch (mode) {
-        case BlendMode::Alpha: return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-        case BlendMode::Additive: return {GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE};
-        case BlendMode::Premultiplied: return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    }
-    return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-}
-
 const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
 }  // namespace
 
@@ -154,7 +142,7 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
             }
         }
         if (!haveBlend || b.blend != blend) {
-            const BlendFactors f = factorsOf(b.blend);
+            const vellum::BlendFactors& f = vellum::blendFactorsOf(b.blend);
             gl.glBlendFuncSeparate(f.srcColor, f.dstColor, f.srcAlpha, f.dstAlpha);
             blend = b.blend;
             haveBlend = true;

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "base/Log.h"
+#include "render/BlendTable.h"
 #include "director/Director.h"
 #include "media/Texture.h"
 #include "scene/Node.h"
@@ -17,20 +18,61 @@ static_assert(sizeof(vellum::Color4B) == sizeof(SDL_Color) && offsetof(vellum::C
               offsetof(vellum::Color4B, a) == offsetof(SDL_Color, a));
 
 namespace {
+SDL_BlendFactor sdlFactor(uint32_t gl) {
+    namespace b = vellum::blend;
+    static constexpr std::pair<uint32_t, SDL_BlendFactor> factors[] = {
+        {b::kZero, SDL_BLENDFACTOR_ZERO},
+        {b::kOne, SDL_BLENDFACTOR_ONE},
+        {b::kSrcColor, SDL_BLENDFACTOR_SRC_COLOR},
+        {b::kOneMinusSrcColor, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR},
+        {b::kSrcAlpha, SDL_BLENDFACTOR_SRC_ALPHA},
+        {b::kOneMinusSrcAlpha, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA},
+        {b::kDstAlpha, SDL_BLENDFACTOR_DST_ALPHA},
+        {b::kOneMinusDstAlpha, SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA},
+        {b::kDstColor, SDL_BLENDFACTOR_DST_COLOR},
+        {b::kOneMinusDstColor, SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR},
+    };
+    for (auto [g, f] : factors)
+        if (g == gl) return f;
+    return SDL_BLENDFACTOR_ONE;
+}
+
+// The engine's blend table as SDL modes: SDL's own mode where one mixes the same (the software
+// renderer knows only those), else a composed one.
 SDL_BlendMode sdlBlend(BlendMode mode) {
-    static const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    switch (mode) {
-        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Premultiplied: return premultiplied;
-    }
-    return SDL_BLENDMODE_BLEND;
+    namespace b = vellum::blend;
+    struct Standard {
+        SDL_BlendMode mode;
+        uint32_t srcColor, dstColor, srcAlpha, dstAlpha;
+    };
+    static constexpr Standard standards[] = {
+        {SDL_BLENDMODE_BLEND, b::kSrcAlpha, b::kOneMinusSrcAlpha, b::kOne, b::kOneMinusSrcAlpha},
+        {SDL_BLENDMODE_ADD, b::kSrcAlpha, b::kOne, b::kZero, b::kOne},
+        {SDL_BLENDMODE_MOD, b::kZero, b::kSrcColor, b::kZero, b::kOne},
+        {SDL_BLENDMODE_MUL, b::kDstColor, b::kOneMinusSrcAlpha, b::kDstAlpha, b::kOneMinusSrcAlpha},
+    };
+    const vellum::BlendFactors& f = vellum::blendFactorsOf(mode);
+    for (const auto& s : standards)
+        if (s.srcColor == f.srcColor && s.dstColor == f.dstColor && s.srcAlpha == f.srcAlpha && s.dstAlpha == f.dstAlpha)
+            return s.mode;
+    return SDL_ComposeCustomBlendMode(sdlFactor(f.srcColor), sdlFactor(f.dstColor), SDL_BLENDOPERATION_ADD,
+                                      sdlFactor(f.srcAlpha), sdlFactor(f.dstAlpha), SDL_BLENDOPERATION_ADD);
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), uploads_(renderer) { batch_.attach(renderer); }
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, DrawPath path) : renderer_(renderer) {
+    if (path == DrawPath::Shaders) {
+        shaders_ = std::make_unique<ShaderBatch>();
+        if (shaders_->attach(renderer)) return;
+        shaders_.reset();
+    }
+    uploads_ = std::make_unique<TextureUploads>(renderer);
+    batch_.attach(renderer);
+}
+
+bool SdlRenderer::hasUpload(uint64_t textureId) const {
+    return shaders_ ? shaders_->textures().contains(textureId) : uploads_->contains(textureId);
+}
 
 void SdlRenderer::drawScene(vellum::Node* scene) {
     record(scene);
@@ -44,7 +86,10 @@ void SdlRenderer::record(vellum::Node* scene) {
 
 void SdlRenderer::submitRecorded() {
     submit(list_, vellum::Director::getInstance()->getWinSize());
-    uploads_.endFrame();
+    if (shaders_)
+        shaders_->endFrame();
+    else
+        uploads_->endFrame();
 }
 
 void SdlRenderer::applyBlend(SDL_Texture* texture, BlendMode blend) {
@@ -67,8 +112,12 @@ void SdlRenderer::submit(const vellum::DrawList& list, vellum::Size design) {
 
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    if (shaders_) {
+        shaders_->draw(list, design, w, h);
+        return;
+    }
     if (batch_.attached()) {
-        batch_.draw(list, design, w, h, uploads_);
+        batch_.draw(list, design, w, h, *uploads_);
         return;
     }
     // Exact fit: each axis stretched on its own; design y runs up, pixel rows run down.
@@ -81,7 +130,7 @@ void SdlRenderer::submit(const vellum::DrawList& list, vellum::Size design) {
     }
 
     for (const auto& b : list.batches()) {
-        SDL_Texture* texture = b.texture ? uploads_.get(*b.texture) : nullptr;
+        SDL_Texture* texture = b.texture ? uploads_->get(*b.texture) : nullptr;
         applyBlend(texture, b.blend);
         const Vertex* first = &vertices[b.firstVertex];
         if (SDL_RenderGeometryRaw(renderer_, texture, &xy_[2 * b.firstVertex], 2 * sizeof(float),

@@ -10,12 +10,16 @@ namespace desktop {
 
 // Where frames go: a real window or SDL's off-screen driver (no display needed).
 enum class Surface { Window, Offscreen };
+// How a GL surface draws the draw list: the engine's OpenGL ES 2.0 renderer (shaders, as on a
+// phone), or the fixed-function path it replaced (kept to compare the two).
+enum class DrawPath { Shaders, FixedFunction };
 
 struct VideoOptions {
     Surface surface = Surface::Window;
     int width = 1024, height = 768;  // window points
     const char* title = "plumwick";
     bool software = false;           // skip OpenGL and use SDL's software rasteriser
+    DrawPath draw = DrawPath::Shaders;
     vellum::SurfaceAttributes attributes;  // what the game asks of the GL surface
 };
 

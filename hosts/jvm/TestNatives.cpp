@@ -17,6 +17,7 @@
 #include "scene/Scene.h"
 #include "sim/Simulator.h"
 #include "toolkit/Captions.h"
+#include "toolkit/VoiceLanguage.h"
 
 namespace {
 std::unique_ptr<vellum::Simulator> g_sim;
@@ -80,6 +81,14 @@ JNIEXPORT jboolean JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_storeBool(JN
 
 JNIEXPORT jboolean JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_captionsOn(JNIEnv*, jclass) {
     return Captions::instance().enabled();
+}
+
+JNIEXPORT jstring JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_storeString(JNIEnv* env, jclass, jstring key) {
+    return env->NewStringUTF(vellum::SettingsStore::instance().getString(text(env, key)).c_str());
+}
+
+JNIEXPORT jstring JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_voiceLanguage(JNIEnv* env, jclass) {
+    return env->NewStringUTF(VoiceLanguage::instance().code());
 }
 
 JNIEXPORT jobjectArray JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_scenesEntered(JNIEnv* env, jclass) {

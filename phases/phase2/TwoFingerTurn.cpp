@@ -8,7 +8,7 @@ namespace phase2 {
 float pinchScale(float scale, vellum::Vec2 p1, vellum::Vec2 p2, vellum::Vec2 q1, vellum::Vec2 q2) {
     constexpr float kMeasurable = 0.2f;
     float now = p1.distance(p2), before = q1.distance(q2);
-    float factor = now > kMeasurable && before > kMeasurable ? now / before : 1.0f;
+    float factor = now > kMeasurable && before > kMeasurable ? now / before : 0.0f;
     return std::clamp(factor * scale, kSmallestScale, kLargestScale);
 }
 

@@ -156,5 +156,8 @@ bool P3_Eating_View::overlap(Node* a, Node* b) { return a->boundingBox().interse
 SkeletonAnimation* P3_Eating_View::character(int n) const { return n == 1 ? girl1 : n == 2 ? dog : girl2; }
 
 void P3_Eating_View::onKeyReleased(KeyCode, Event*) {}  // the back key does nothing in the meal
-void P3_Eating_View::touchEnable(float) { touchListener->setEnabled(true); }
+void P3_Eating_View::touchEnable(float) {
+    putEverythingBack();
+    touchListener->setEnabled(true);
+}
 void P3_Eating_View::EnabledKeyBack(float) { keyListener->setEnabled(true); }

@@ -121,7 +121,9 @@ private:
     void eatCupcake(int group, int slot);
     void drinkCup(int slot);
     void drinkGlass();
-    void putBack();
+    void putBack();  // what the asked kind's lift releases
+    void putBack(int kind, int slot);
+    void putEverythingBack();
     // wiping
     void napkinEntry();
     void pickUpNapkin();

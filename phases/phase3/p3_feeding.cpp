@@ -31,6 +31,7 @@ Vec2 above(Vec2 p, float dy) { return {p.x, p.y + dy}; }
 // ---------------------------------------------------------------- requests
 
 void P3_Eating_View::Random_PopUp(float) {
+    putEverythingBack();
     std::string picture;
     for (;;) {
         askedChar = static_cast<int>(random::next32() % 3) + 1;
@@ -137,23 +138,31 @@ void P3_Eating_View::onTouchesEnded(Touch* touch, Event*) {
 }
 
 // An item let go before it reached the mouth jumps home, into its own place in the stack.
-void P3_Eating_View::putBack() {
-    for (int s = 0; s < slotCount(); ++s) {
-        if (askedItem >= 1 && askedItem <= 3 && dragging[askedItem][s]) {
-            cake[askedItem][s]->setPosition(cakeHome[askedItem][s]);
-            cake[askedItem][s]->setLocalZOrder(s + 1);
-            dragging[askedItem][s] = false;
-        }
-        if (askedItem == 4 && dragging[4][s]) {
-            cup[s + 1]->setPosition(cupHome[s + 1]);
-            cup[s + 1]->setLocalZOrder(1);
-            dragging[4][s] = false;
-        }
-    }
-    if (dragging[5][0]) {
+void P3_Eating_View::putBack(int kind, int slot) {
+    if (!dragging[kind][slot]) return;
+    dragging[kind][slot] = false;
+    if (kind >= 1 && kind <= 3) {
+        cake[kind][slot]->setPosition(cakeHome[kind][slot]);
+        cake[kind][slot]->setLocalZOrder(slot + 1);
+    } else if (kind == 4) {
+        cup[slot + 1]->setPosition(cupHome[slot + 1]);
+        cup[slot + 1]->setLocalZOrder(1);
+    } else if (kind == 5) {
         glass->setPosition(glassHome);  // it keeps the z-order it was lifted with
-        dragging[5][0] = false;
     }
+}
+
+void P3_Eating_View::putBack() {
+    if (askedItem >= 1 && askedItem <= 4)
+        for (int s = 0; s < slotCount(); ++s) putBack(askedItem, s);
+    putBack(5, 0);
+}
+
+// A second finger can hold an item while the first feeds: its lift is lost in the pause that
+// follows, so whatever is still held when the pause ends, or a new request comes, goes home.
+void P3_Eating_View::putEverythingBack() {
+    for (int kind = 1; kind <= 5; ++kind)
+        for (int s = 0; s < 3; ++s) putBack(kind, s);
 }
 
 // ---------------------------------------------------------------- meals

@@ -3,11 +3,9 @@
 // until the pattern closes into its shape, while the girl behind the table changes her mood,
 // reacts to reached stars, turns sad when left alone and dances at the end.
 #include <array>
-#include <map>
 #include <vector>
 
 #include "base/Geometry.h"
-#include "input/Touch.h"
 #include "scene/Scene.h"
 
 namespace vellum {
@@ -55,10 +53,6 @@ public:
     int starCount = 0;
     int nextSegmentTag = 0;
     bool drawing = false;
-    int drawingTouch = 0;  // the finger whose stroke the rubber band follows
-    vellum::RefPtr<vellum::Touch> drawingFinger;
-    // Other fingers down during a stroke and not moved: how far the stroke's finger had moved when each came.
-    std::map<int, unsigned long> strokeMovesAtOtherDown;
     bool expressionLock = false;
     bool sadShown = false;
 

@@ -36,13 +36,8 @@ void queue(SkeletonAnimation* girl, const std::vector<phase4::QueuedRun>& runs) 
 bool P4_Star_Puzzel::onTouchesBegan(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
     Vec2 current = starPoint[static_cast<size_t>(no_lines - 1)];
-    if (drawing && touch->getID() != drawingTouch)
-        strokeMovesAtOtherDown[touch->getID()] = drawingFinger ? drawingFinger->moveCount() : 0;
     if (starHitArea(current).containsPoint(touchPoint)) {
         drawing = true;
-        drawingTouch = touch->getID();
-        drawingFinger = touch;
-        strokeMovesAtOtherDown.clear();
         pop(starMarker[static_cast<size_t>(no_lines - 1)]);
         P4_hint->HideHint();
         rubberBand->drawSegment(current, touchPoint, 5, kLineColour);
@@ -59,9 +54,8 @@ bool P4_Star_Puzzel::onTouchesBegan(Touch* touch, Event*) {
 
 void P4_Star_Puzzel::onTouchesMoved(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
-    // Other fingers do not steal the stroke (nor end it, once they move); a closed pattern has no next star.
-    if (drawing && touch->getID() != drawingTouch) strokeMovesAtOtherDown.erase(touch->getID());
-    if (!drawing || touch->getID() != drawingTouch || no_lines >= starCount) return;
+    // Every finger draws while a stroke is on; a closed pattern has no next star.
+    if (!drawing || no_lines >= starCount) return;
     P4_setting->SettingHide();
     rubberBand->clear();
     rubberBand->drawSegment(starPoint[static_cast<size_t>(no_lines - 1)], touchPoint, kLineRadius, kLineColour);
@@ -71,18 +65,6 @@ void P4_Star_Puzzel::onTouchesMoved(Touch* touch, Event*) {
 
 void P4_Star_Puzzel::onTouchesEnded(Touch* touch, Event*) {
     touchPoint = convertTouchToNodeSpace(touch);
-    if (drawing && touch->getID() != drawingTouch) {
-        // Another finger lifted: the stroke goes on, unless that one was a tap and the stroke's
-        // finger has not moved since it came down; then it is held still or its end was lost,
-        // and the tap ends the stroke.
-        auto other = strokeMovesAtOtherDown.find(touch->getID());
-        bool strokeStill = other != strokeMovesAtOtherDown.end() && drawingFinger &&
-                           drawingFinger->moveCount() == other->second;
-        if (other != strokeMovesAtOtherDown.end()) strokeMovesAtOtherDown.erase(other);
-        if (!strokeStill) return;
-    }
-    drawingFinger = nullptr;
-    strokeMovesAtOtherDown.clear();
     rubberBand->clear();
     drawing = false;
     P4_setting->SettingShow();

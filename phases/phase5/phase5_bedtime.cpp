@@ -119,6 +119,7 @@ void phase5_sleepingView::takeKiss() {
         if (t->getRotation() == 0) t->setVisible(true);
     kiss->setPosition(touchPoint + kKissAboveFinger);
     kiss->setVisible(true);
+    kissLanded = false;
     sound::play("Tap Button.mp3");
 }
 
@@ -126,9 +127,15 @@ void phase5_sleepingView::dragKiss() {
     keepMoods();
     kiss->setPosition(touchPoint + kKissAboveFinger);
     phase5_setting->SettingHide();
+    // One kiss, one landing: on the first free spot it touches (spots of one face lie close
+    // enough for a kiss to touch two), and on no other while the finger goes on.
+    if (kissLanded) return;
     for (size_t i = 0; i < kKisses; ++i)
-        if (kissTarget[i]->isVisible() && kiss->boundingBox().intersectsRect(kissTarget[i]->boundingBox()))
+        if (kissTarget[i]->isVisible() && kiss->boundingBox().intersectsRect(kissTarget[i]->boundingBox())) {
             landKiss(static_cast<int>(i));
+            kissLanded = true;
+            return;
+        }
 }
 
 void phase5_sleepingView::landKiss(int spot) {

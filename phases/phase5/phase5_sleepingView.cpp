@@ -141,11 +141,8 @@ void phase5_sleepingView::buildRoom() {
     ball = addSprite(this, "phase5_ball.png", {892, 225});
     lightSwitch = addSprite(this, "phase5_on_off-light.png", {74, 747});
 
-    // The lips mark stands where its kiss lands, so it shows on the face that got it.
-    for (size_t i = 0; i < kKisses; ++i) {
+    for (size_t i = 0; i < kKisses; ++i)
         kissTarget[i] = hidden(addSprite(this, "phase5_heart_ero.png", phase5::kKissSpots[i].at));
-        lipsMark[i] = hidden(addSprite(this, "phase5_lips.png", phase5::kKissSpots[i].at));
-    }
     buildFaceLips();
 
     kiss = hidden(addSprite(this, "phase5_lips.png", {0, 0}));
@@ -161,6 +158,13 @@ void phase5_sleepingView::buildRoom() {
 }
 
 void phase5_sleepingView::buildFaceLips() {
+    // The lips mark stands still where its kiss landed, on the face that got it but below every
+    // lips that follow the face, so the moving kiss shows over it.
+    for (size_t i = 0; i < kKisses; ++i) {
+        SkeletonAnimation* face = character(phase5::kKissSpots[i].face);
+        lipsMark[i] = hidden(addSprite(face, "phase5_lips.png", face->convertToNodeSpace(phase5::kKissSpots[i].at)));
+        lipsMark[i]->setScale(1 / face->getScaleX(), 1 / face->getScaleY());
+    }
     for (size_t i = 0; i < kKisses; ++i) {
         const auto& spot = phase5::kKissSpots[i];
         const auto& face = phase5::kFaces[spot.face];

@@ -65,6 +65,7 @@ public:
     int sleepStep = 0;
     int kissCount = 0;
     bool kissHintDone = false;
+    bool kissLanded = false;  // the kiss taken from the heart has landed: it lands nowhere else
     int dogKissState = 0;
     unsigned int switchVoiceId = 0;
     vellum::Vec2 touchPoint;

@@ -17,6 +17,7 @@
 
 #include "app/AssetInventory.h"
 #include "app/assetcheck/AssetCheck.h"
+#include "app/assetcheck/LanguageCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +61,47 @@ Rows rowsOf(const std::vector<assetcheck::Problem>& problems) {
 TEST(CheckAssets, TheGeneratedPackIsReady) {
     std::ostringstream out, err;
     EXPECT_EQ(assetcheck::runCheck(ASSET_PACK_DIR, out, err), 0) << out.str() << err.str();
-    EXPECT_EQ(out.str(), "summary: files=" + std::to_string(assetInventory().size()) + " problems=0 ready\n");
+    std::string languages;
+    for (const char* code : {"es", "fr", "de", "pt-BR", "hi"})
+        languages += "language " + std::string(code) + ": 66 voice files, none falls back to English\n";
+    EXPECT_EQ(out.str(), languages + "summary: files=" + std::to_string(assetInventory().size()) + " problems=0 ready\n");
+}
+
+// A language folder that lacks a voice file, holds a copy that does not play, or is not there at
+// all: the English file plays, so the check reports the fallbacks and play is not broken.
+TEST(CheckAssets, VoiceFilesThatFallBackToEnglishAreReportedPerLanguage) {
+    fs::path dir = fs::temp_directory_path() / ("plumwick-check-languages-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(ASSET_PACK_DIR, dir, fs::copy_options::recursive);
+    fs::remove(dir / "fr" / "WOW .mp3");
+    write(dir / "de" / "PERFECT .mp3", "ID3 and nothing else");
+    write(dir / "es" / "THANK YOU .mp3", wav());
+    fs::remove_all(dir / "hi");
+
+    auto reports = assetcheck::checkLanguages(dir.string());
+    ASSERT_EQ(reports.size(), 5u);
+    auto fallbacks = [&](const char* code) {
+        Rows rows;
+        for (const auto& r : reports)
+            if (r.language == code)
+                for (const auto& f : r.fallbacks) rows.push_back({f.file, f.why});
+        return rows;
+    };
+    EXPECT_EQ(fallbacks("fr"), (Rows{{"WOW .mp3", "missing"}}));
+    EXPECT_EQ(fallbacks("de"), (Rows{{"PERFECT .mp3", "not MPEG audio"}}));
+    EXPECT_EQ(fallbacks("es"), (Rows{{"THANK YOU .mp3", "not MPEG audio"}}));
+    EXPECT_EQ(fallbacks("pt-BR"), Rows{});
+    EXPECT_EQ(fallbacks("hi").size(), 66u);
+
+    std::ostringstream out, err;
+    EXPECT_EQ(assetcheck::runCheck(dir.string(), out, err), 0) << out.str();
+    for (const char* line : {"language fr: 66 voice files, 1 falls back to English:\n    \"WOW .mp3\": missing\n",
+                             "language pt-BR: 66 voice files, none falls back to English\n",
+                             "language hi: no folder \"hi\"; all 66 voice files fall back to English\n"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    EXPECT_NE(out.str().find(" problems=0 ready"), std::string::npos) << out.str();
+    fs::remove_all(dir);
 }
 
 TEST(CheckAssets, AFolderWithFiveFaultsGivesExactlyTheirRows) {

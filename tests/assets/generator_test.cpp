@@ -6,6 +6,7 @@
 
 #include "Pack.h"
 #include "Processes.h"
+#include "Sounds.h"
 
 extern char** environ;
 
@@ -82,6 +83,9 @@ TEST_F(AssetGenerator, GeneratesIdenticalBytesAndRewritesNothingUnchanged) {
               0);
     auto names = pack::inventory();
     names.push_back("contact-sheet.png");
+    std::vector<std::string> problems;
+    for (const auto& line : translatedLines(names, problems)) names.push_back(line.file);
+    EXPECT_GT(names.size(), 700u);
     std::vector<std::string> differ;
     for (const auto& name : names)
         if (pack::bytes(out + "/" + name) != pack::bytes(pack::path(name))) differ.push_back(name);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "Pack.h"
 #include "SoundFiles.h"
+#include "Sounds.h"
 
 namespace {
 
@@ -43,6 +46,32 @@ TEST(AssetSounds, LengthsSuitTheirUse) {
     int f = 0;
     EXPECT_GT(mp3Seconds(pack::bytes(pack::path("AHA THIS FURNITURE LOOKS VERY NICE .mp3")), f),
               mp3Seconds(pack::bytes(pack::path("WOW .mp3")), f) + 1.0);
+}
+
+// Each language after English has its own folder with every voice line, spoken from its caption in
+// about the time the English line takes (the screens are timed for that); noises and music are
+// English only.
+TEST(AssetSounds, EveryVoiceLineIsSpokenInEveryLanguageInAboutTheTimeOfTheEnglishLine) {
+    std::vector<std::string> problems;
+    auto lines = translatedLines(pack::inventory(), problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    std::map<std::string, int> perLanguage;
+    for (const auto& line : lines) ++perLanguage[line.language];
+    size_t voices = 0;
+    for (const auto& name : pack::inventoryWith(".mp3")) voices += soundKindOf(name) == SoundKind::Voice;
+    ASSERT_GT(voices, 60u);
+    EXPECT_EQ(perLanguage.size(), 5u);
+    for (const auto& [language, n] : perLanguage) EXPECT_EQ(size_t(n), voices) << language;
+    for (const auto& line : lines) {
+        int frames = 0;
+        std::string english = line.file.substr(line.file.find('/') + 1);
+        double s = mp3Seconds(pack::bytes(pack::path(line.file)), frames);
+        double e = mp3Seconds(pack::bytes(pack::path(english)), frames);
+        EXPECT_GT(s, 0.3) << line.file;
+        EXPECT_LT(s, e * 1.5) << line.file << " takes " << s << " s, in English " << e << " s";
+    }
+    EXPECT_FALSE(std::filesystem::exists(pack::path("es/CLAP.mp3")));
+    EXPECT_FALSE(std::filesystem::exists(pack::path("es/sleep music.mp3")));
 }
 
 // The readers the generator checks each tool's output with: a torn or cut-short file reads as

@@ -104,7 +104,8 @@ TEST_F(DesktopInputTest, CtrlDrivesASecondFingerMirroredAboutWhereCtrlWentDown) 
     EXPECT_EQ(touches.events[0].at, (std::vector<Vec2>{{600, 368}, {400, 368}}));
     EXPECT_EQ(touches.events[1].at, (std::vector<Vec2>{{600, 468}, {400, 268}}));
 
-    // Ctrl pressed and released mid-drag: the second finger lands on the pointer and lifts alone.
+    // Ctrl pressed and released mid-drag: the second finger lands a fingertip right of the pointer,
+    // mirrors about their middle and lifts alone.
     touches.events.clear();
     send({mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)});
     send({keyEvent(SDL_KEYDOWN, SDLK_RCTRL)});
@@ -113,8 +114,8 @@ TEST_F(DesktopInputTest, CtrlDrivesASecondFingerMirroredAboutWhereCtrlWentDown) 
     send({mouseButton(SDL_MOUSEBUTTONUP, 150, 100)});
     EXPECT_EQ(touches.phases(),
               (std::vector<std::string>{"began 0", "began 1", "moved 0,1", "ended 1", "ended 0"}));
-    EXPECT_EQ(touches.events[1].at[0], Vec2(100, 668));
-    EXPECT_EQ(touches.events[2].at[1], Vec2(50, 668));
+    EXPECT_EQ(touches.events[1].at[0], Vec2(140, 668));
+    EXPECT_EQ(touches.events[2].at[1], Vec2(90, 668));
 }
 
 TEST_F(DesktopInputTest, TouchScreenFingersAreFingersWithTheirOwnIds) {

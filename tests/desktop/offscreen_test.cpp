@@ -141,7 +141,7 @@ TEST_F(OffscreenTest, PicturesUploadOnFirstUseAndGoWhenTheCachePurgesThem) {
     vellum::FileLookup::instance().setSearchPaths({dir});
     auto s = surface();
     ASSERT_TRUE(s);
-    auto& uploads = s->renderer().uploads();
+    auto& r = s->renderer();
 
     auto* scene = vellum::Scene::create();
     auto* sprite = vellum::Sprite::create("red.png");
@@ -150,28 +150,28 @@ TEST_F(OffscreenTest, PicturesUploadOnFirstUseAndGoWhenTheCachePurgesThem) {
     vellum::Texture* cached = vellum::TextureCache::instance().getIfLoaded("red.png");
     ASSERT_TRUE(cached);
     uint64_t id = cached->id();
-    EXPECT_FALSE(uploads.contains(id)) << "nothing is uploaded before it is drawn";
+    EXPECT_FALSE(r.hasUpload(id)) << "nothing is uploaded before it is drawn";
     Frame f = draw(*s, scene);
-    EXPECT_TRUE(uploads.contains(id));
+    EXPECT_TRUE(r.hasUpload(id));
     EXPECT_TRUE(near(f.atDesign(512, 384), kRed));
 
     // Still drawn: the cache keeps it. Gone from the scene: the purge takes the upload with it.
     vellum::TextureCache::instance().removeUnusedTextures();
-    EXPECT_TRUE(uploads.contains(id));
+    EXPECT_TRUE(r.hasUpload(id));
     sprite->removeFromParent();
     draw(*s, scene);
     vellum::TextureCache::instance().removeUnusedTextures();
-    EXPECT_FALSE(uploads.contains(id));
+    EXPECT_FALSE(r.hasUpload(id));
 
     // A picture the cache never held (a label's text) is forgotten once it goes undrawn a while.
     auto* loose = vellum::Sprite::createWithTexture(solidTexture(kGreen));
     scene->addChild(loose);
     draw(*s, scene);
     uint64_t looseId = loose->getTexture()->id();
-    EXPECT_TRUE(uploads.contains(looseId));
+    EXPECT_TRUE(r.hasUpload(looseId));
     loose->removeFromParent();
-    draw(*s, scene, desktop::TextureUploads::kIdleFrames + 120);
-    EXPECT_FALSE(uploads.contains(looseId));
+    draw(*s, scene, desktop::SdlRenderer::kIdleFrames + 120);
+    EXPECT_FALSE(r.hasUpload(looseId));
     vellum::FileLookup::instance().setSearchPaths({});
 }
 

@@ -17,6 +17,7 @@
 #include "media/SettingsStore.h"
 #include "scene/Scene.h"
 #include "sim/Simulator.h"
+#include "toolkit/VoiceLanguage.h"
 
 // The whole game in-process on the simulator, with the built asset pack and a fresh store.
 class GameTest : public ::testing::Test {
@@ -24,9 +25,11 @@ protected:
     void SetUp() override {
         // One file per process: test programs of several build trees may run at once.
         storePath = ::testing::TempDir() + "plumwick_game_test_" + std::to_string(getpid()) + ".xml";
-        vellum::SettingsStore::instance().setPath(storePath);  // after what an earlier test flushed is written
+        vellum::SettingsStore::instance().setPath(storePath);  // what an earlier test flushed is written first
         removeStore();
         vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
+        VoiceLanguage::instance().reset();
+        vellum::SettingsStore::instance().setPath(storePath);
         vellum::AudioEngine::instance().reset();
         vellum::random::seed(1);
         music = 1;
@@ -42,8 +45,7 @@ protected:
         removeStore();
     }
     void removeStore() {
-        std::remove(storePath.c_str());
-        std::remove((storePath + ".journal").c_str());
+        for (const char* end : {"", ".journal", ".journal.old"}) std::remove((storePath + end).c_str());
     }
 
     // A bare scene running in the design space, for the parts that need no screen of the game.

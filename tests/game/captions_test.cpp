@@ -52,7 +52,7 @@ TEST_F(CaptionsTest, EveryVoiceLineOfThePackHasACaptionAndEveryCaptionIsAVoiceLi
     for (const CaptionRow& row : captionTable()) {
         EXPECT_TRUE(rows.insert(row.file).second) << "listed twice: " << row.file;
         EXPECT_TRUE(std::filesystem::exists(pack::path(row.file))) << "not in the pack: " << row.file;
-        EXPECT_NE(std::string(row.text), "") << row.file;
+        EXPECT_NE(std::string(row.text[kEnglish]), "") << row.file;
     }
     EXPECT_EQ(rows, voices);
     EXPECT_STREQ(captionFor("SELECT A HOUSE OF YOUR CHOICE .mp3"), "Select a house of your choice!");
@@ -139,10 +139,10 @@ TEST_F(CaptionsTest, EveryCaptionIsLargeRoundAndBelowTheControlsOfEveryScreen) {
     // Clear of phase 2's side panel (to x 110) and of every touch target above the bottom band.
     const Rect zone{110, 0, 1024 - 2 * 110, 130};
     for (const CaptionRow& row : captionTable()) {
-        auto* node = CaptionNode::create(row.text);
+        auto* node = CaptionNode::create(row.text[kEnglish]);
         Rect box = node->boundingBox();
         EXPECT_TRUE(box.minX() >= zone.minX() && box.maxX() <= zone.maxX() && box.maxY() <= zone.maxY())
-            << row.text << ": " << box.minX() << ".." << box.maxX() << " x " << box.minY() << ".." << box.maxY();
+            << row.text[kEnglish] << ": " << box.minX() << ".." << box.maxX() << " x " << box.minY() << ".." << box.maxY();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "phases/phase2/DecorationTables.h"
 #include "screens/Level_Screen1.h"
 #include "screens/MainScreen.h"
 #include "screens/PhaseScenes.h"
@@ -150,6 +151,36 @@ TEST_F(FrontEndTest, LevelButtonsWaitOffScreenThenOpenTheirPhaseOnce) {
     ASSERT_EQ(events->of("scene").back()["name"], "phase1_buildView");
     seconds(1.0);
     EXPECT_EQ(sceneName(), "phase1_buildView");
+}
+
+// Reading the title screen ahead builds nothing: the level screen is squeezed and the decoration
+// tables wiped by the title screen's real build at the switch, 1 s after the back button, not at
+// the press.
+TEST_F(FrontEndTest, TheBackButtonsReadAheadNeitherSqueezesTheLevelScreenNorWipesTheRoom) {
+    toLevelScreen();
+    seconds(2.0);
+    Scene* levelScene = Director::getInstance()->getRunningScene();
+    levelScene->retain();
+    set_object[11] = true;
+    loc_Move[11] = {300, 400};
+    size_t storesBefore = events->count("store");
+    tap(60, 700);
+    double pressed = sim->time();
+    seconds(0.9);
+    EXPECT_EQ(sceneName(), "Level_Screen1");
+    EXPECT_EQ(levelScene->getScaleY(), 1.0f);
+    EXPECT_EQ(events->count("store"), storesBefore);
+    EXPECT_TRUE(set_object[11]);
+    EXPECT_EQ(loc_Move[11], Vec2(300, 400));
+    seconds(0.2);
+    EXPECT_EQ(events->of("scene").back()["name"], "MainScreen");
+    EXPECT_FLOAT_EQ(levelScene->getScaleY(), 0.85f);
+    auto stores = events->of("store");
+    ASSERT_EQ(stores.size(), storesBefore + 1);
+    EXPECT_EQ(stores.back()["key"], "Scale_Ratio");
+    EXPECT_NEAR(stores.back()["t"].get<double>() - pressed, 1.0, 0.05);
+    EXPECT_FALSE(set_object[11]);
+    levelScene->release();
 }
 
 TEST_F(FrontEndTest, BackButtonAndBackKeyReturnToTheMainScreen) {

@@ -316,9 +316,10 @@ TEST_F(Phase2Test, TwoFingersResizeWithinTheClampAndTurnToTheirLine) {
         {"spread to twice: clamped", 0.6f, 100, 200, 1.0f},
         {"pinched to a tenth: clamped", 0.6f, 100, 10, 0.2f},
         {"a third wider", 0.6f, 90, 120, 0.8f},
-        {"closer than 0.2 points now: kept", 0.6f, 100, 0.1f, 0.6f},
-        {"closer than 0.2 points before: kept", 0.6f, 0.1f, 100, 0.6f},
-        {"both together: kept", 0.5f, 0, 0, 0.5f},
+        {"closer than 0.2 points now: the smallest", 0.6f, 100, 0.1f, 0.2f},
+        {"closer than 0.2 points before: the smallest", 0.6f, 0.1f, 100, 0.2f},
+        {"exactly 0.2 points: the smallest", 0.6f, 100, 0.2f, 0.2f},
+        {"both together: the smallest", 0.5f, 0, 0, 0.2f},
     };
     for (const auto& s : scales) {
         SCOPED_TRACE(s.what);

@@ -427,6 +427,35 @@ TEST_F(Phase3Test, OnlyTheAskedKindIsTakenAndItGoesHomeWhenNotServed) {
     up(p->cupHome[2]);
 }
 
+// Two fingers: one gives cup 1 to the dog while the other holds cup 2. The other lift falls in the
+// pause after the drink and is lost, so cup 2 would hang in the air; the next request (or the end
+// of a pause) sends whatever is still held home, as a lift would.
+TEST_F(Phase3Test, AnItemLeftHeldByASecondFingerGoesHomeWhenThePauseEndsOrARequestComes) {
+    P3_Eating_View* p = openAsking(2, 4);
+    sim->touches({{TouchPhase::Began, 1, p->cupHome[2]}});
+    sim->touches({{TouchPhase::Began, 0, p->cupHome[1]}});
+    ASSERT_TRUE(p->dragging[4][0] && p->dragging[4][1]);
+    sim->touches({{TouchPhase::Moved, 0, {kFace[2].x, kFace[2].y - 100}}});
+    ASSERT_TRUE(p->hasEaten(2));
+    EXPECT_FALSE(p->touchListener->isEnabled());
+    sim->touches({{TouchPhase::Ended, 1, {600, 500}}, {TouchPhase::Ended, 0, kFace[2]}});  // lost in the pause
+    EXPECT_TRUE(p->dragging[4][1]);
+    seconds(3.05);  // the next request has come
+    EXPECT_FALSE(p->dragging[4][1]);
+    EXPECT_EQ(p->cup[2]->getPosition(), p->cupHome[2]);
+    EXPECT_EQ(p->cup[2]->getLocalZOrder(), 1);
+
+    // Held when the pause ends, whatever kind is asked: home too (the glass keeps its z-order).
+    p->dragging[1][0] = p->dragging[5][0] = true;
+    p->cake[1][0]->setPosition(500, 600);
+    p->glass->setPosition(500, 600);
+    seconds(0.1);
+    EXPECT_TRUE(p->touchListener->isEnabled());
+    EXPECT_FALSE(p->dragging[1][0] || p->dragging[5][0]);
+    EXPECT_EQ(p->cake[1][0]->getPosition(), p->cakeHome[1][0]);
+    EXPECT_EQ(p->glass->getPosition(), p->glassHome);
+}
+
 // ---------------------------------------------------------------- reactions
 
 namespace {

@@ -290,19 +290,27 @@ TEST_F(Phase4Test, AfterCompletionNoTouchCountsAndSevenSecondsLaterTheHomeButton
     EXPECT_FALSE(p->sadShown);  // the sad timer is off for good
 }
 
-TEST_F(Phase4Test, OnlyTheFingerThatStartedTheStrokeDrawsAndACancelledStrokeEndsLikeALift) {
+// Once a stroke is on, every finger draws: a second finger over the next star reaches it, and
+// any finger lifted (or taken away by the system) ends the stroke.
+TEST_F(Phase4Test, EveryFingerDrawsAndAnyLiftOrCancelEndsTheStroke) {
     open(4);
-    down(star(0), 0);
     down({900, 700}, 1);
-    move(star(1), 1);  // the second finger over the next star: not the stroke
+    move(star(1), 1);  // no stroke yet: nothing
     EXPECT_EQ(no_lines, 1);
-    up(star(1), 1);
-    EXPECT_TRUE(p->drawing);
-    move(star(1), 0);
+    down(star(0), 0);
+    move(star(1), 1);
     EXPECT_EQ(no_lines, 2);
     move({300, 300}, 0);
     EXPECT_EQ(p->rubberBand->segmentCount(), 1u);
-    // The system takes the finger away: the band goes, and a later touch elsewhere draws nothing.
+    up({300, 300}, 0);
+    EXPECT_FALSE(p->drawing);
+    EXPECT_EQ(p->rubberBand->segmentCount(), 0u);
+    move(star(2), 1);  // the other finger, still down, draws no more
+    EXPECT_EQ(no_lines, 2);
+    up(star(2), 1);
+
+    down(star(1), 0);
+    move({300, 300}, 0);
     sim->touches({{TouchPhase::Cancelled, 0, {300, 300}}});
     EXPECT_FALSE(p->drawing);
     EXPECT_EQ(p->rubberBand->segmentCount(), 0u);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,12 +204,19 @@ TEST_F(Phase5Test, EachKissLandsOnItsFaceLeavesItsLipsMarkThereAndLightsItsHeart
         EXPECT_FALSE(p->kissTarget[i]->isVisible());
         EXPECT_EQ(p->kissTarget[i]->getRotation(), 360);
         EXPECT_EQ(p->kissTarget[i]->getPosition(), kKissSpot[i]);
-        // The mark stands on the spot it was given, not at the layer's corner.
-        EXPECT_TRUE(p->lipsMark[i]->isVisible());
-        EXPECT_EQ(p->lipsMark[i]->getPosition(), kKissSpot[i]);
+        // The mark stands on the spot it was given, on its face below the lips that follow the face.
+        Sprite* mark = p->lipsMark[i];
+        EXPECT_TRUE(mark->isVisible());
         EXPECT_TRUE(p->faceLips[i]->isVisible());
         auto* face = static_cast<SkeletonAnimation*>(p->faceLips[i]->getParent());
         EXPECT_EQ(face->getJsonFile(), spots[i].face);
+        ASSERT_EQ(mark->getParent(), face);
+        EXPECT_LT((face->convertToWorldSpace(mark->getPosition()) - kKissSpot[i]).length(), 0.01f);
+        EXPECT_NEAR(mark->getScaleX() * face->getScaleX(), 1.0f, 1e-5);
+        const auto& onFace = face->getChildren();
+        auto at = [&](Node* n) { return std::find(onFace.begin(), onFace.end(), n) - onFace.begin(); };
+        for (SkeletonSprite* lips : p->faceLips)
+            if (lips->getParent() == face) EXPECT_LT(at(mark), at(lips)) << "the mark is drawn over moving lips";
         Vec2 onScreen = face->convertToWorldSpace(p->faceLips[i]->getPosition());
         EXPECT_LT((onScreen - kKissSpot[i]).length(), 25.0f) << onScreen.x << "," << onScreen.y;
         EXPECT_TRUE(p->heartBurst[spots[i].hearts]->isVisible());
@@ -298,6 +306,30 @@ TEST_F(Phase5Test, TheHandShowsTheWayToAFaceOnlyUntilTheFirstKissLands) {
     frames(2);
     EXPECT_EQ(hand()->getOpacity(), 0);
     EXPECT_EQ(hand()->getNumberOfRunningActions(), 0u);
+}
+
+// A kiss touching two free spots of one face lands on the first of them only, and lands nowhere
+// else while the finger goes on; the next kiss takes the other spot.
+TEST_F(Phase5Test, OneKissLandsOnceOnTheFirstFreeSpotItTouches) {
+    open();
+    tuckIn();
+    const Vec2 betweenCheeks{374, 383};  // the lips cover spots 0 and 2 of girl2's face
+    down(kHeart);
+    move(betweenCheeks);
+    EXPECT_EQ(p->kissCount, 1);
+    EXPECT_EQ(effectsOf("Kiss.mp3"), 1u);
+    EXPECT_EQ(p->kissTarget[0]->getRotation(), 360);
+    EXPECT_EQ(p->kissTarget[2]->getRotation(), 0);
+    EXPECT_EQ(anims("Girl_2.json", "add", "Normal_dancing_EB"), 0u);  // her dance spot is 2
+    move(betweenCheeks + Vec2{0, 1});
+    move(kKissFinger[4]);
+    up(kKissFinger[4]);
+    EXPECT_EQ(p->kissCount, 1);
+    EXPECT_EQ(p->kissTarget[4]->getRotation(), 0);
+    kissOn(2);
+    EXPECT_EQ(p->kissCount, 2);
+    EXPECT_EQ(p->kissTarget[2]->getRotation(), 360);
+    EXPECT_EQ(anims("Girl_2.json", "add", "Normal_dancing_EB"), 1u);
 }
 
 TEST_F(Phase5Test, AKissDroppedOnNothingOrOnAKissedFaceGoesBackToTheHeart) {

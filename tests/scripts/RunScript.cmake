@@ -7,14 +7,17 @@ set(render)
 if(shots)
   set(render --render)
 endif()
-# A "#seed N" line runs the script with --seed N (random choices such as phase 4's pattern).
-file(STRINGS ${SCRIPT} seedline REGEX "^#seed +[0-9]+")
-set(seed)
-if(seedline)
-  string(REGEX REPLACE "^#seed +([0-9]+).*" "\\1" n "${seedline}")
-  set(seed --seed ${n})
-endif()
-execute_process(COMMAND ${GAME} --headless ${render} ${seed} --script ${SCRIPT} --log ${LOG} --store ${STORE}
+# A "#seed N" line runs the script with --seed N (random choices such as phase 4's pattern), a
+# "#language CODE" line with --language CODE.
+set(options)
+foreach(option seed language)
+  file(STRINGS ${SCRIPT} line REGEX "^#${option} +[^ ]+")
+  if(line)
+    string(REGEX REPLACE "^#${option} +([^ ]+).*" "\\1" value "${line}")
+    list(APPEND options --${option} ${value})
+  endif()
+endforeach()
+execute_process(COMMAND ${GAME} --headless ${render} ${options} --script ${SCRIPT} --log ${LOG} --store ${STORE}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)

@@ -137,6 +137,44 @@ TEST_F(StoreTest, AFailedFlushKeepsTheValuesForTheNextTry) {
     EXPECT_EQ(store.getInt("SpineIndex"), 1);
 }
 
+// A write made in the background lands in order with the writes around it: a later flush waits
+// for it, a newer background write replaces one not yet made, and the last value is the file's.
+TEST_F(StoreTest, BackgroundWritesLandInTheOrderTheyWereAskedFor) {
+    SettingsStore store(file);
+    store.setInt("n", 1);
+    store.flushInBackground();
+    store.setInt("n", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(SettingsStore(file).getInt("n"), 2);
+    for (int n = 3; n <= 40; ++n) {
+        store.setInt("n", n);
+        store.setString("copy", std::to_string(n));
+        store.flushInBackground();
+    }
+    store.waitForWrites();
+    SettingsStore reread(file);
+    EXPECT_EQ(reread.getInt("n"), 40);
+    EXPECT_EQ(reread.getString("copy"), "40");
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    EXPECT_EQ(errors, 0);
+}
+
+// A background write that cannot replace the file is logged at the store's next flush, which
+// writes the values again.
+TEST_F(StoreTest, AFailedBackgroundWriteIsLoggedAndMadeAgainAtTheNextFlush) {
+    std::string blocked = (folder / "sub").string();
+    std::ofstream(blocked) << "x";  // a file where the store's folder should be
+    SettingsStore store(blocked + "/settings.xml");
+    store.setString("Language", "de");
+    store.flushInBackground();
+    store.waitForWrites();
+    EXPECT_EQ(errors, 0);
+    std::filesystem::remove(blocked);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(SettingsStore(blocked + "/settings.xml").getString("Language"), "de");
+}
+
 TEST_F(StoreTest, DefaultPathFollowsTheDataHome) {
     auto saved = [](const char* name) -> std::optional<std::string> {
         const char* v = std::getenv(name);

@@ -32,7 +32,10 @@ public final class JniBridgeTest {
         AndroidJNI.ScaleMyView("84");
         check(AndroidJNI.calls.equals(List.of("taskbarRemoveCallback")), "ScaleMyView before a scene calls taskbarRemoveCallback");
 
+        // The device's language, as the Java side reports it, is the game's until the host chooses one.
+        java.util.Locale.setDefault(java.util.Locale.forLanguageTag("fr-FR"));
         AndroidJNI.bootForTest(assets, store);
+        check("fr".equals(AndroidJNI.voiceLanguage()), "the device's language fr-FR is the game's at first: " + AndroidJNI.voiceLanguage());
         check(AppActivity.calls.contains("hideMore") && AppActivity.calls.contains("mainScreenFalse"),
               "the splash's hideMore and mainScreenFalse reach the activity: " + AppActivity.calls);
 
@@ -76,6 +79,16 @@ public final class JniBridgeTest {
         check(AndroidJNI.captionsOn() && AndroidJNI.storeBool("Captions"), "setCaptions(true) turns them on and stores it");
         AndroidJNI.setCaptions(false);
         check(!AndroidJNI.captionsOn() && !AndroidJNI.storeBool("Captions"), "setCaptions(false) turns them off and stores it");
+
+        // The language: chosen by the host and kept in the store; a null changes nothing; an unknown code gives English.
+        AndroidJNI.setLanguage("es");
+        check("es".equals(AndroidJNI.voiceLanguage()) && "es".equals(AndroidJNI.storeString("Language")),
+              "setLanguage(\"es\") chooses Spanish and stores it");
+        AndroidJNI.setLanguage(null);
+        check("es".equals(AndroidJNI.voiceLanguage()), "setLanguage(null) changes nothing");
+        AndroidJNI.setLanguage("xx-unknown");
+        check("en".equals(AndroidJNI.voiceLanguage()) && "en".equals(AndroidJNI.storeString("Language")),
+              "an unknown code gives English, and English is stored");
 
         System.out.println(failures == 0 ? "all passed" : failures + " failed");
         System.exit(failures == 0 ? 0 : 1);

@@ -21,6 +21,7 @@ public final class AndroidJNI {
     public static native void ScaleMyView(String pixels);
     public static native void ScaleMyView_Global();
     public static native void setCaptions(boolean on);
+    public static native void setLanguage(String code);
 
     // Test-only: boot the game headless in this process and drive it.
     public static native void bootForTest(String assets, String store);
@@ -31,6 +32,8 @@ public final class AndroidJNI {
     public static native float storeFloat(String key);
     public static native boolean storeBool(String key);
     public static native boolean captionsOn();
+    public static native String storeString(String key);
+    public static native String voiceLanguage();
     public static native String[] scenesEntered();
     public static native int[] promotionFigures();
     public static native String[] promotionImagePaths();

@@ -1,0 +1,147 @@
+// The engine's OpenGL ES 2.0 renderer against the fixed-function one it replaced: one probe frame
+// (every blend mode, textured and not, a rotated and a scaled sprite, a label, particles) recorded
+// once and drawn by both off-screen, pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "DesktopTest.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/PngWriter.h"
+#include "director/Transition.h"
+#include "media/Texture.h"
+#include "particles/ParticleSystem.h"
+#include "render/BlendTable.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+#include "sim/Simulator.h"
+
+using namespace desktop_test;
+using vellum::Color4B;
+
+namespace {
+
+// A picture whose rows and columns all differ, so a turned, flipped or shifted copy shows.
+vellum::Texture* gradientTexture(int size) {
+    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = static_cast<uint8_t>(255 * x / (size - 1));
+            p[1] = static_cast<uint8_t>(255 * y / (size - 1));
+            p[2] = static_cast<uint8_t>((x + y) % 2 ? 200 : 60);
+            p[3] = static_cast<uint8_t>(128 + 127 * ((x / 4 + y / 4) % 2));
+        }
+    return vellum::Texture::createWithPixels(size, size, std::move(px), "gradient");
+}
+
+vellum::Scene* probeScene() {
+    auto* scene = vellum::Scene::create();
+    scene->addChild(vellum::LayerColor::create({30, 90, 160, 255}));
+    // Each blend mode over two backgrounds, textured (a tinted, half-transparent picture) and plain.
+    vellum::Texture* picture = gradientTexture(32);
+    float x = 40;
+    for (const auto& row : vellum::kBlendTable) {
+        for (bool textured : {true, false}) {
+            auto* under = vellum::Sprite::createWithTexture(solidTexture({200, 180, 40, 255}));
+            under->setScale(90.0f / 16, 300.0f / 16);
+            under->setPosition(x + 45, 570);
+            scene->addChild(under);
+            auto* s = textured ? vellum::Sprite::createWithTexture(picture)
+                               : vellum::Sprite::createWithTexture(solidTexture({255, 60, 200, 255}));
+            s->setBlendMode(row.mode);
+            s->setOpacity(170);
+            s->setColor({255, 200, 150});
+            s->setScale(90.0f / s->getContentSize().width, 150.0f / s->getContentSize().height);
+            s->setPosition(x + 45, 570);
+            scene->addChild(s);
+            x += 110;
+        }
+    }
+    auto* turned = vellum::Sprite::createWithTexture(picture);
+    turned->setPosition(200, 220);
+    turned->setRotation(33);
+    turned->setScale(4);
+    scene->addChild(turned);
+    auto* stretched = vellum::Sprite::createWithTexture(picture);
+    stretched->setPosition(480, 200);
+    stretched->setScale(7.5f, 2.25f);
+    scene->addChild(stretched);
+    auto* label = vellum::Label::createWithSystemFont("Plumwick 123", "Arial", 48);
+    label->setPosition(800, 330);
+    scene->addChild(label);
+    auto sparks = std::make_shared<vellum::ParticleDefinition>();
+    sparks->maxParticles = 200;
+    sparks->life = 1.0f;
+    sparks->angleVar = 180;
+    sparks->speed = 120;
+    sparks->startSize = 16;
+    sparks->startColor = {1, 0.6f, 0.1f, 1};
+    sparks->blendDestination = 1;  // additive
+    sparks->texture = gradientTexture(16);
+    auto* system = vellum::ParticleSystem::createWithDefinition(sparks, "probe");
+    system->setPosition(820, 150);
+    scene->addChild(system);
+    return scene;
+}
+
+Frame drawWith(desktop::DrawPath path, const vellum::DrawList& list, bool& shaders) {
+    desktop::VideoOptions o;
+    o.surface = desktop::Surface::Offscreen;
+    o.draw = path;
+    std::string error;
+    auto s = desktop::DesktopWindow::open(nullptr, o, error);
+    Frame f;
+    if (!s) {
+        ADD_FAILURE() << error;
+        return f;
+    }
+    shaders = s->renderer().drawsWithShaders();
+    s->renderer().submit(list, {1024, 768});
+    EXPECT_TRUE(s->renderer().readPixels(f.rgba, f.width, f.height));
+    return f;
+}
+
+class Gles2RendererTest : public DesktopEngineTest {};
+
+TEST_F(Gles2RendererTest, DrawsTheProbeFrameAsTheFixedFunctionPathDoes) {
+    auto* d = vellum::Director::getInstance();
+    d->getView()->setDesignResolutionSize(1024, 768, vellum::ResolutionPolicy::ExactFit);
+    d->runWithScene(probeScene());
+    for (int i = 0; i < 30; ++i) d->mainLoop(vellum::Simulator::kFrame);  // the particles spread
+    vellum::DrawList list;
+    d->getRunningScene()->visit(list, vellum::AffineTransform::identity());
+
+    bool shaders = false, fixedShaders = true;
+    Frame gles = drawWith(desktop::DrawPath::Shaders, list, shaders);
+    Frame fixed = drawWith(desktop::DrawPath::FixedFunction, list, fixedShaders);
+    if (!shaders) GTEST_SKIP() << "no GL context for the shaders here (software drawing)";
+    EXPECT_FALSE(fixedShaders);
+    ASSERT_EQ(gles.width, fixed.width);
+    ASSERT_EQ(gles.height, fixed.height);
+    ASSERT_EQ(gles.rgba.size(), fixed.rgba.size());
+
+    // Both rasterise on the same driver; what differs is the rounding of the interpolated colour
+    // and of the texture filter in a shader against the fixed pipeline: a step or two per channel.
+    constexpr int kTolerance = 2;
+    int worst = 0;
+    size_t off = 0, lit = 0;
+    for (size_t i = 0; i < gles.rgba.size(); i += 4) {
+        int diff = 0;
+        for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(gles.rgba[i + c] - fixed.rgba[i + c]));
+        worst = std::max(worst, diff);
+        off += diff > kTolerance;
+        lit += fixed.rgba[i] != 30 || fixed.rgba[i + 1] != 90 || fixed.rgba[i + 2] != 160;
+    }
+    EXPECT_GT(lit, gles.rgba.size() / 4 / 5) << "the probe covers a good part of the frame";
+    EXPECT_EQ(off, 0u) << "pixels beyond " << kTolerance << " per channel; the worst is " << worst;
+    if (off) {  // for a look at what differs
+        std::string dir = scratchDir("gles2-probe");
+        desktop::writePng(dir + "/gles2.png", gles.rgba, gles.width, gles.height);
+        desktop::writePng(dir + "/fixed.png", fixed.rgba, fixed.width, fixed.height);
+        ADD_FAILURE() << "frames written to " << dir;
+    }
+}
+
+}  // namespace
