@@ -1,13 +1,16 @@
 // Skeleton JSON: what the loader accepts can be posed. Each accepted skeleton is set up, shown in
-// every skin and played through every animation, so that loaded data the reader let through
+// every skin (its bones and constraints switched on) and played through every animation, its
+// constraints applied and its clipping done, so that loaded data the reader let through
 // (indices, vertex counts, key lengths) is exercised where it is used.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzInput.h"
 #include "spine/Animation.h"
 #include "spine/Atlas.h"
+#include "spine/Clipper.h"
 #include "spine/Skeleton.h"
 #include "spine/SkeletonJson.h"
 
@@ -41,9 +44,29 @@ glow
   index: 3
 )";
 
+// World transforms (constraints included), bounds, and the clipped triangles a draw would make.
 void pose(vellum::skel::Skeleton& skeleton) {
+    using namespace vellum::skel;
     skeleton.updateWorldTransform();
     (void)skeleton.bounds();
+    static Clipper clipper;
+    static std::vector<float> world;
+    clipper.end();
+    for (const Slot* slot : skeleton.drawOrder()) {
+        const Attachment* a = slot->attachment;
+        if (a && slot->bone->active && a->type == AttachmentType::Clipping) {
+            clipper.start(*slot, static_cast<const ClippingAttachment&>(*a), skeleton.bones().data());
+            continue;
+        }
+        if (a && slot->bone->active && a->type == AttachmentType::Mesh && clipper.clipping()) {
+            auto* m = static_cast<const MeshAttachment*>(a);
+            world.resize(static_cast<size_t>(m->vertexCount) * 2);
+            m->computeWorldVertices(*slot, skeleton.bones().data(), world.data());
+            if (m->uvs.size() >= world.size())
+                clipper.clipTriangles(world.data(), m->uvs.data(), m->triangles.data(), m->triangles.size());
+        }
+        clipper.endAt(*slot);
+    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void SkeletonSprite::update(float) {
     if (!boneName || !boneFound) return;
     auto bone = skeleton->findBone(boneName);
     if (!bone) return;
-    if (followScale) setScale(bone->worldScaleX, bone->worldScaleY);
+    if (followScale) setScale(bone->worldScaleX(), bone->worldScaleY());
     // Skeletons turn counter-clockwise, the engine clockwise.
     if (followRotation) setRotation(-bone->rotation);
     if (followPosition) setPosition(bone->worldX + offsetX, bone->worldY + offsetY);

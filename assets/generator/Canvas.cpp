@@ -133,6 +133,18 @@ void Canvas::verticalGradient(double x, double y, double w, double h, Rgba top, 
     cairo_pattern_destroy(p);
 }
 
+void Canvas::glow(double cx, double cy, double from, double peak, double to, Rgba colour) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, from, cx, cy, to);
+    cairo_pattern_add_color_stop_rgba(p, 0, colour.r, colour.g, colour.b, 0);
+    cairo_pattern_add_color_stop_rgba(p, (peak - from) / (to - from), colour.r, colour.g, colour.b, colour.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, colour.r, colour.g, colour.b, 0);
+    cairo_new_path(cr_);
+    cairo_arc(cr_, cx, cy, to, 0, 2 * M_PI);
+    cairo_set_source(cr_, p);
+    cairo_fill(cr_);
+    cairo_pattern_destroy(p);
+}
+
 void Canvas::label(const std::string& text, double cx, double cy, double size, Rgba colour, Rgba halo) {
     labelFit(text, cx, cy, size, 1e9, colour, halo);
 }

@@ -48,6 +48,8 @@ public:
     // A vertical gradient over the whole canvas (backgrounds).
     void verticalGradient(Rgba top, Rgba bottom);
     void verticalGradient(double x, double y, double w, double h, Rgba top, Rgba bottom);
+    // A soft round glow: clear inside `from`, `colour` at `peak`, fading to nothing at `to`.
+    void glow(double cx, double cy, double from, double peak, double to, Rgba colour);
     // Text centred on (cx, cy), bold rounded sans, with a light outline so it reads on any colour.
     void label(const std::string& text, double cx, double cy, double size, Rgba colour = hex(0x3a2a1a),
                Rgba halo = hex(0xffffff, 0.85));

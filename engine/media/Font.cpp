@@ -18,7 +18,8 @@ namespace {
 
 // Names the game asks for, mapped to fonts of Debian's fonts-comfortaa, fonts-dejavu-core and
 // fonts-noto-ui-core. `script`: the writing system a font is shaped for (ISO 15924), when it is
-// one whose letters change with their neighbours.
+// one whose letters change with their neighbours. Comfortaa's regular weight is much thinner than
+// Nunito's; its bold is the nearer stand-in, so the bedtime bubble's words read at their small size.
 struct InstalledFont {
     const char* name;
     const char* folder;
@@ -31,7 +32,7 @@ constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/";
 constexpr InstalledFont kInstalledFonts[] = {
     {"Arial Rounded MT Bold", kComfortaa, "Comfortaa-Bold.ttf", "Comfortaa-Bold.ttf"},
-    {"Nunito-Regular", kComfortaa, "Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf"},
+    {"Nunito-Regular", kComfortaa, "Comfortaa-Bold.ttf", "Comfortaa-Bold.ttf"},
     {"DejaVu Sans", kDejaVu, "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
     {"Noto Sans Devanagari UI", kNoto, "NotoSansDevanagariUI-Regular.ttf", "NotoSansDevanagariUI-Bold.ttf", "Deva"},
 };

@@ -23,6 +23,10 @@ inline constexpr BlendFactors kBlendTable[] = {
     {BlendMode::Alpha, blend::kSrcAlpha, blend::kOneMinusSrcAlpha, blend::kOne, blend::kOneMinusSrcAlpha},
     {BlendMode::Additive, blend::kSrcAlpha, blend::kOne, blend::kZero, blend::kOne},
     {BlendMode::Premultiplied, blend::kOne, blend::kOneMinusSrcAlpha, blend::kOne, blend::kOneMinusSrcAlpha},
+    // dst x src where the source covers, the rest of dst kept.
+    {BlendMode::Multiply, blend::kDstColor, blend::kOneMinusSrcAlpha, blend::kOne, blend::kOneMinusSrcAlpha},
+    // 1 - (1 - dst)(1 - src): lightens by the source.
+    {BlendMode::Screen, blend::kOne, blend::kOneMinusSrcColor, blend::kOne, blend::kOneMinusSrcAlpha},
 };
 
 // The row of a mode; a mode without one blends as Alpha.

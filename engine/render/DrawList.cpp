@@ -16,11 +16,30 @@ void DrawList::drawTriangles(const Texture* texture, BlendMode blend, const Vert
                              const uint16_t* indices, size_t indexCount) {
     if (!vertices || vertexCount == 0 || !indices || indexCount < 3) return;
     indexCount -= indexCount % 3;  // a stray index cannot make a triangle
-    // An index past the vertices given would read another node's geometry: drop the call.
-    for (size_t i = 0; i < indexCount; ++i)
-        if (indices[i] >= vertexCount) return;
+    if (!inRange(indices, indexCount, vertexCount)) return;
+    appendTriangles(batchFor(texture, blend, /*quads=*/false), vertices, vertexCount, indices, indexCount);
+}
 
-    Batch& b = batchFor(texture, blend, /*quads=*/false);
+void DrawList::drawTintedTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices,
+                                   const Color4B* darks, size_t vertexCount, const uint16_t* indices,
+                                   size_t indexCount) {
+    if (!vertices || !darks || vertexCount == 0 || !indices || indexCount < 3) return;
+    indexCount -= indexCount % 3;
+    if (!inRange(indices, indexCount, vertexCount)) return;
+    appendTriangles(batchFor(texture, blend, /*quads=*/false, /*tinted=*/true), vertices, vertexCount, indices,
+                    indexCount);
+    darks_.append(darks, vertexCount);
+}
+
+// An index past the vertices given would read another node's geometry: the call is dropped.
+bool DrawList::inRange(const uint16_t* indices, size_t indexCount, size_t vertexCount) {
+    for (size_t i = 0; i < indexCount; ++i)
+        if (indices[i] >= vertexCount) return false;
+    return true;
+}
+
+void DrawList::appendTriangles(Batch& b, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                               size_t indexCount) {
     if (b.quads) {
         // Triangles join a run of quads: the run's indices are written out from here on.
         indices_.append(quadPattern_.data(), b.indexCount);
@@ -60,12 +79,15 @@ const int32_t* DrawList::indicesOf(const Batch& b) const {
     return b.quads ? quadPattern_.data() : indices_.data() + b.firstIndex;
 }
 
-DrawList::Batch& DrawList::batchFor(const Texture* texture, BlendMode blend, bool quads) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend) {
+DrawList::Batch& DrawList::batchFor(const Texture* texture, BlendMode blend, bool quads, bool tinted) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
+        batches_.back().tinted != tinted) {
         Batch b;
         b.texture = texture;
         b.blend = blend;
         b.quads = quads;
+        b.tinted = tinted;
+        b.firstDark = darks_.size();
         b.firstVertex = vertices_.size();
         b.firstIndex = indices_.size();
         batches_.push_back(b);
@@ -75,6 +97,7 @@ DrawList::Batch& DrawList::batchFor(const Texture* texture, BlendMode blend, boo
 
 void DrawList::clear() {
     vertices_.clear();
+    darks_.clear();
     indices_.clear();
     batches_.clear();
     indexTotal_ = 0;

@@ -21,10 +21,16 @@ public:
         // Nothing but quads: the indices are the same for every such batch (quadIndices), and
         // none are stored for it; firstIndex is then unused.
         bool quads = false;
+        // Two-colour tinted: darks() holds one dark colour per vertex from firstDark on. A
+        // backend that does not tint so draws the vertices as they are.
+        bool tinted = false;
+        size_t firstDark = 0;
     };
 
     void drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount) override;
+    void drawTintedTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, const Color4B* darks,
+                             size_t vertexCount, const uint16_t* indices, size_t indexCount) override;
 
     // Empties the list for the next frame; the buffers keep their capacity.
     void clear();
@@ -34,6 +40,8 @@ public:
 
     const std::vector<Batch>& batches() const { return batches_; }
     const PodBuffer<Vertex>& vertices() const { return vertices_; }
+    // The dark colours of the tinted batches.
+    const PodBuffer<Color4B>& darks() const { return darks_; }
     // The stored indices of the batches that are not quads only.
     const PodBuffer<int32_t>& indices() const { return indices_; }
     // A batch's indexCount indices, whichever kind it is.
@@ -48,10 +56,14 @@ public:
 private:
     // The batch the next triangles with this texture and blend mode join; a new one is of the
     // kind asked.
-    Batch& batchFor(const Texture* texture, BlendMode blend, bool quads);
+    Batch& batchFor(const Texture* texture, BlendMode blend, bool quads, bool tinted = false);
+    static bool inRange(const uint16_t* indices, size_t indexCount, size_t vertexCount);
+    void appendTriangles(Batch& b, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                         size_t indexCount);
     void extendQuadPattern();
 
     PodBuffer<Vertex> vertices_;
+    PodBuffer<Color4B> darks_;
     PodBuffer<int32_t> indices_;
     PodBuffer<int32_t> quadPattern_;
     size_t indexTotal_ = 0;

@@ -25,7 +25,8 @@ namespace vellum {
 
 namespace {
 
-constexpr double kSlowFrame = 1.0;      // seconds of real time: a frame longer than this fails the run
+constexpr double kSlowFrame = 5.0;      // seconds of real time: a frame longer than this fails the run (a
+                                        // near-hang; a loaded machine or the sanitizers slow frames to 1.5 s)
 constexpr double kHang = 60.0;          // seconds of real time without a frame: the process is stopped
 constexpr double kStuck = 900.0;        // seconds of game time in one scene while trying to leave it
 constexpr double kStayMin = 20, kStayMax = 150;  // game seconds in a scene before the monkey leaves

@@ -20,12 +20,16 @@ bool Animation::keys(uint32_t property) const {
 }
 
 void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop, float alpha,
-                      const EventSink* events) const {
+                      const EventSink* events, const Animation* const* below, size_t belowCount) const {
     if (loop && duration_ > 0) {
         time = std::fmod(time, duration_);
         if (lastTime > 0) lastTime = std::fmod(lastTime, duration_);
     }
-    for (const auto& t : timelines_) t->apply(skeleton, lastTime, time, alpha, events);
+    for (const auto& t : timelines_) {
+        bool first = true;
+        for (size_t i = 0; i < belowCount && first; ++i) first = !below[i]->keys(t->propertyId());
+        t->apply(skeleton, lastTime, time, alpha, first, events);
+    }
 }
 
 }  // namespace vellum::skel

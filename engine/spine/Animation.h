@@ -30,7 +30,10 @@ struct Event {
 using EventSink = std::function<void(const Event&)>;
 
 // What a timeline keys; two timelines with one id move the same thing.
-enum class Property : uint32_t { Rotate, Translate, Scale, Shear, Attachment, Color, Deform, DrawOrder, Event };
+enum class Property : uint32_t {
+    Rotate, Translate, Scale, Shear, Attachment, Color, Deform, DrawOrder, Event,
+    TwoColor, IkConstraint, TransformConstraint, PathPosition, PathSpacing, PathMix,
+};
 constexpr uint32_t propertyId(Property p, int target) {
     return (static_cast<uint32_t>(p) << 24) | static_cast<uint32_t>(target);
 }
@@ -39,8 +42,11 @@ class Timeline {
 public:
     virtual ~Timeline() = default;
     // Poses the skeleton at `time`, `alpha` of the way from the current pose to the keyed one.
-    // Events keyed after `lastTime` and up to `time` go to `events`.
-    virtual void apply(Skeleton& skeleton, float lastTime, float time, float alpha, const EventSink* events) const = 0;
+    // Before the first key a timeline leaves its property alone, unless `first` (no track below
+    // keys the property): then it goes back towards the setup pose. Events keyed after
+    // `lastTime` and up to `time` go to `events`.
+    virtual void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first,
+                       const EventSink* events) const = 0;
     virtual uint32_t propertyId() const = 0;
     virtual float duration() const = 0;
 };
@@ -56,7 +62,10 @@ public:
     bool keys(uint32_t property) const;
 
     // A looping animation wraps both times into its duration; events crossing the wrap fire too.
-    void apply(Skeleton& skeleton, float lastTime, float time, bool loop, float alpha, const EventSink* events) const;
+    // `below` are the animations of lower tracks: what they key is not this one's to reset
+    // before its first key.
+    void apply(Skeleton& skeleton, float lastTime, float time, bool loop, float alpha, const EventSink* events,
+               const Animation* const* below = nullptr, size_t belowCount = 0) const;
 
 private:
     std::string name_;

@@ -163,6 +163,8 @@ void AnimationState::apply(Skeleton& skeleton) {
                 if (!(t.active && t.current.animation->keys(p))) skeleton.resetProperty(p, 1);
         t.resets.clear();
     }
+    // What a lower track keys is not for a higher one to put back before its first key.
+    below_.clear();
     for (size_t i = 0; i < tracks_.size(); ++i) {
         Track& t = tracks_[i];
         if (!t.active || t.current.delay > 0) continue;
@@ -170,17 +172,21 @@ void AnimationState::apply(Skeleton& skeleton) {
         eventTrack_ = static_cast<int>(i);
         if (t.mixing) {
             TrackEntry& from = t.from;
-            from.animation->apply(skeleton, from.lastTime, from.trackTime, from.loop, 1, nullptr);
+            from.animation->apply(skeleton, from.lastTime, from.trackTime, from.loop, 1, nullptr, below_.data(),
+                                  below_.size());
             from.lastTime = from.trackTime;
             float alpha = cur.mixDuration > 0 ? std::min(1.0f, cur.mixTime / cur.mixDuration) : 1.0f;
-            cur.animation->apply(skeleton, cur.lastTime, cur.trackTime, cur.loop, alpha, &sink_);
+            cur.animation->apply(skeleton, cur.lastTime, cur.trackTime, cur.loop, alpha, &sink_, below_.data(),
+                                 below_.size());
             for (uint32_t p : from.animation->properties())
                 if (!cur.animation->keys(p)) skeleton.resetProperty(p, alpha);
         } else {
-            cur.animation->apply(skeleton, cur.lastTime, cur.trackTime, cur.loop, 1, &sink_);
+            cur.animation->apply(skeleton, cur.lastTime, cur.trackTime, cur.loop, 1, &sink_, below_.data(),
+                                 below_.size());
         }
         cur.lastTime = cur.trackTime;
         cur.applied = true;
+        below_.push_back(cur.animation);
     }
 }
 

@@ -90,6 +90,7 @@ private:
     std::map<std::pair<const Animation*, const Animation*>, float> mixes_;
     float defaultMix_ = 0;
     std::function<void(int, const Event&)> listener_;
+    std::vector<const Animation*> below_;  // scratch for apply
     int eventTrack_ = 0;
     EventSink sink_ = [this](const Event& e) {
         if (listener_) listener_(eventTrack_, e);

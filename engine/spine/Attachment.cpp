@@ -37,20 +37,28 @@ void RegionAttachment::computeWorldVertices(const Bone& bone, float* out) const 
     }
 }
 
-void VertexAttachment::computeWorldVertices(const Slot& slot, const Bone* skeletonBones, float* out) const {
+void VertexAttachment::computeWorldVertices(const Slot& slot, const Bone* skeletonBones, size_t start, size_t count,
+                                            float* out) const {
     const bool deformed = !slot.deform.empty() && slot.deform.size() == deformLength();
     if (!weighted()) {
         const Bone& bone = *slot.bone;
-        const float* v = deformed ? slot.deform.data() : vertices.data();
-        for (int i = 0; i < vertexCount * 2; i += 2) {
+        const float* v = (deformed ? slot.deform.data() : vertices.data()) + start;
+        for (size_t i = 0; i < count; i += 2) {
             out[i] = bone.a * v[i] + bone.b * v[i + 1] + bone.worldX;
             out[i + 1] = bone.c * v[i] + bone.d * v[i + 1] + bone.worldY;
         }
         return;
     }
+    // Skip the influences of the vertices before `start`.
+    size_t b = 0, skip = 0;
+    for (size_t i = 0; i < start; i += 2) {
+        auto n = static_cast<size_t>(bones[b]);
+        b += n + 1;
+        skip += n;
+    }
     const float* deform = deformed ? slot.deform.data() : nullptr;
-    size_t b = 0, f = 0, d = 0;
-    for (int i = 0; i < vertexCount; ++i) {
+    size_t f = skip * 3, d = skip * 2;
+    for (size_t o = 0; o < count; o += 2) {
         int n = bones[b++];
         float wx = 0, wy = 0;
         for (int k = 0; k < n; ++k, f += 3, d += 2) {
@@ -60,11 +68,11 @@ void VertexAttachment::computeWorldVertices(const Slot& slot, const Bone* skelet
                 vx += deform[d];
                 vy += deform[d + 1];
             }
-            wx += (bone.a * vx + bone.b * vy + bone.worldX) * w;
-            wy += (bone.c * vx + bone.d * vy + bone.worldY) * w;
+            wx += (vx * bone.a + vy * bone.b + bone.worldX) * w;
+            wy += (vx * bone.c + vy * bone.d + bone.worldY) * w;
         }
-        out[i * 2] = wx;
-        out[i * 2 + 1] = wy;
+        out[o] = wx;
+        out[o + 1] = wy;
     }
 }
 

@@ -50,7 +50,12 @@ struct VertexAttachment : Attachment {
     // Number of floats a deform of this attachment holds.
     size_t deformLength() const { return weighted() ? vertices.size() / 3 * 2 : vertices.size(); }
     // vertexCount x, y pairs in skeleton space; the slot's deform is used when it has one.
-    void computeWorldVertices(const Slot& slot, const Bone* skeletonBones, float* out) const;
+    void computeWorldVertices(const Slot& slot, const Bone* skeletonBones, float* out) const {
+        computeWorldVertices(slot, skeletonBones, 0, static_cast<size_t>(vertexCount) * 2, out);
+    }
+    // `count` coordinates from coordinate `start` on (both even).
+    void computeWorldVertices(const Slot& slot, const Bone* skeletonBones, size_t start, size_t count,
+                              float* out) const;
 };
 
 struct MeshAttachment : VertexAttachment {
@@ -77,8 +82,19 @@ struct MeshAttachment : VertexAttachment {
     void linkTo(const MeshAttachment* parent);
 };
 
-// Bounding boxes, paths and clipping polygons: vertices only.
+// Bounding boxes: vertices only.
 struct PolygonAttachment : VertexAttachment {};
+
+// A chain of cubic curves: per point its incoming handle, the point, its outgoing handle.
+struct PathAttachment : VertexAttachment {
+    bool closed = false, constantSpeed = true;
+    std::vector<float> lengths;  // length up to the end of each curve, as the editor measured it
+};
+
+// Clips what is drawn from its slot up to and including `endSlot` to its polygon.
+struct ClippingAttachment : VertexAttachment {
+    int endSlot = -1;  // -1: to the end of the draw order
+};
 
 struct PointAttachment : Attachment {
     float x = 0, y = 0, rotation = 0;

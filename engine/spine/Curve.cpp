@@ -15,11 +15,15 @@ inline float cubic(float p1, float p2, float t) {
 void Curves::setBezier(size_t key, float cx1, float cy1, float cx2, float cy2) {
     kind_[key] = Kind::Bezier;
     // Time control points outside 0..1 would make time run backwards.
-    float* p = &points_[key * 4];
-    p[0] = std::clamp(cx1, 0.0f, 1.0f);
-    p[1] = cy1;
-    p[2] = std::clamp(cx2, 0.0f, 1.0f);
-    p[3] = cy2;
+    cx1 = std::clamp(cx1, 0.0f, 1.0f);
+    cx2 = std::clamp(cx2, 0.0f, 1.0f);
+    if (samples_.empty()) samples_.reserve(kind_.size() * kSamples * 2);
+    firstSample_[key] = static_cast<uint32_t>(samples_.size());
+    for (size_t i = 1; i <= kSamples; ++i) {
+        float t = static_cast<float>(i) / (kSamples + 1);
+        samples_.push_back(cubic(cx1, cx2, t));
+        samples_.push_back(cubic(cy1, cy2, t));
+    }
 }
 
 float Curves::percent(size_t key, float fraction) const {
@@ -32,18 +36,19 @@ float Curves::percent(size_t key, float fraction) const {
         case Kind::Bezier:
             break;
     }
-    const float* p = &points_[key * 4];
-    // x(t) rises monotonically with clamped control points, so bisection finds the t of the fraction.
-    float lo = 0, hi = 1, t = fraction;
-    for (int i = 0; i < 24; ++i) {
-        float x = cubic(p[0], p[2], t);
-        if (x < fraction)
-            lo = t;
-        else
-            hi = t;
-        t = (lo + hi) / 2;
+    const float* s = &samples_[firstSample_[key]];
+    // The first sample at or past the fraction; straight from the one before it.
+    float prevX = 0, prevY = 0;
+    for (size_t i = 0; i < kSamples; ++i, s += 2) {
+        float x = s[0];
+        if (x >= fraction) {
+            if (x <= prevX) return s[1];
+            return prevY + (s[1] - prevY) * (fraction - prevX) / (x - prevX);
+        }
+        prevX = x;
+        prevY = s[1];
     }
-    return cubic(p[1], p[3], t);
+    return prevY + (1 - prevY) * (fraction - prevX) / (1 - prevX);
 }
 
 }  // namespace vellum::skel

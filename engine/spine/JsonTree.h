@@ -87,7 +87,7 @@ public:
 
 private:
     std::string_view text(uint32_t at, uint32_t length) const { return std::string_view(chars_).substr(at, length); }
-    friend class TreeBuilder;
+    friend class JsonParser;
 
     std::vector<Node> nodes_;
     std::string chars_;

@@ -4,69 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "spine/Angles.h"
+
 namespace vellum::skel {
-
-// ---------------------------------------------------------------- bones
-
-void Bone::setToSetupPose() {
-    x = data->x;
-    y = data->y;
-    rotation = data->rotation;
-    scaleX = data->scaleX;
-    scaleY = data->scaleY;
-    shearX = data->shearX;
-    shearY = data->shearY;
-}
-
-void Bone::updateWorldTransform() {
-    float rx = degToRad(rotation + shearX), ry = degToRad(rotation + 90 + shearY);
-    float la = std::cos(rx) * scaleX, lb = std::cos(ry) * scaleY;
-    float lc = std::sin(rx) * scaleX, ld = std::sin(ry) * scaleY;
-    if (!parent) {
-        a = la, b = lb, c = lc, d = ld;
-        worldX = x;
-        worldY = y;
-    } else {
-        const Bone& p = *parent;
-        worldX = p.a * x + p.b * y + p.worldX;
-        worldY = p.c * x + p.d * y + p.worldY;
-        // The part of the parent's linear map this bone takes on, as m = [[ma, mb], [mc, md]].
-        float ma = p.a, mb = p.b, mc = p.c, md = p.d;
-        switch (data->transformMode) {
-            case TransformMode::Normal:
-                break;
-            case TransformMode::OnlyTranslation:
-                ma = 1, mb = 0, mc = 0, md = 1;
-                break;
-            case TransformMode::NoRotationOrReflection: {
-                // The parent's stretch along its own axes, without its turn or mirror.
-                float sx = std::hypot(p.a, p.c);
-                float theta = sx > 1e-4f ? std::atan2(p.c, p.a) : std::atan2(p.d, p.b) - kPi / 2;
-                float sy = sx > 1e-4f ? std::fabs(p.a * p.d - p.b * p.c) / sx : std::hypot(p.b, p.d);
-                float ct = std::cos(theta), st = std::sin(theta);
-                ma = ct * ct * sx + st * st * sy;
-                mb = mc = ct * st * (sx - sy);
-                md = st * st * sx + ct * ct * sy;
-                break;
-            }
-            case TransformMode::NoScale:
-            case TransformMode::NoScaleOrReflection: {
-                // The parent's turn only; a mirrored parent still mirrors a NoScale child.
-                float theta = std::atan2(p.c, p.a);
-                float ct = std::cos(theta), st = std::sin(theta);
-                float flip = data->transformMode == TransformMode::NoScale && p.a * p.d - p.b * p.c < 0 ? -1.0f : 1.0f;
-                ma = ct, mb = -st * flip, mc = st, md = ct * flip;
-                break;
-            }
-        }
-        a = ma * la + mb * lc;
-        b = ma * lb + mb * ld;
-        c = mc * la + md * lc;
-        d = mc * lb + md * ld;
-    }
-    worldScaleX = std::hypot(a, c);
-    worldScaleY = std::hypot(b, d);
-}
 
 // ---------------------------------------------------------------- skeleton
 
@@ -76,6 +16,24 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         const BoneData& bd = data_->bones[i];
         bones_[i].data = &bd;
         bones_[i].parent = bd.parent >= 0 ? &bones_[static_cast<size_t>(bd.parent)] : nullptr;
+        if (bones_[i].parent) bones_[i].parent->children.push_back(&bones_[i]);
+    }
+    auto boneList = [&](const ConstraintData& cd) {
+        std::vector<Bone*> list;
+        for (int b : cd.bones) list.push_back(&bones_[static_cast<size_t>(b)]);
+        return list;
+    };
+    for (const auto& cd : data_->ikConstraints) {
+        IkConstraint& c = ik_.emplace_back();
+        c.data = &cd;
+        c.bones = boneList(cd);
+        c.target = &bones_[static_cast<size_t>(cd.target)];
+    }
+    for (const auto& cd : data_->transformConstraints) {
+        TransformConstraint& c = transform_.emplace_back();
+        c.data = &cd;
+        c.bones = boneList(cd);
+        c.target = &bones_[static_cast<size_t>(cd.target)];
     }
     slots_.resize(data_->slots.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -93,7 +51,14 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         }
         slot.deform.reserve(most);
     }
+    for (const auto& cd : data_->pathConstraints) {
+        PathConstraint& c = path_.emplace_back();
+        c.data = &cd;
+        c.bones = boneList(cd);
+        c.target = &slots_[static_cast<size_t>(cd.target)];
+    }
     drawOrder_.reserve(slots_.size());
+    updateCache();
     setToSetupPose();
     updateWorldTransform();
 }
@@ -118,6 +83,7 @@ bool Skeleton::setSkin(const std::string& name) {
         if (current.empty()) continue;
         if (const Attachment* a = getAttachment(slot.data->index, current)) slot.setAttachment(a);
     }
+    updateCache();
     return true;
 }
 
@@ -148,6 +114,9 @@ void Skeleton::setToSetupPose() {
 
 void Skeleton::setBonesToSetupPose() {
     for (auto& b : bones_) b.setToSetupPose();
+    for (auto& c : ik_) c.setToSetupPose();
+    for (auto& c : transform_) c.setToSetupPose();
+    for (auto& c : path_) c.setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
@@ -162,13 +131,151 @@ void Skeleton::setSlotsToSetupPose() {
 }
 
 void Skeleton::updateWorldTransform() {
-    // Parents come before their children in the data.
-    for (auto& b : bones_) b.updateWorldTransform();
+    for (Bone* b : resetBeforeUpdate_) b->applyLocalAsApplied();
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+            case Step::UpdateBone:
+                bones_[step.index].updateWorldTransform();
+                break;
+            case Step::Ik:
+                ik_[step.index].apply();
+                break;
+            case Step::Transform:
+                transform_[step.index].apply();
+                break;
+            case Step::Path:
+                path_[step.index].apply(bones_.data());
+                break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- update order
+
+bool Skeleton::constraintActive(const ConstraintData& data, ConstraintKind kind, size_t index) const {
+    return !data.skinRequired || (skin_ && skin_->hasConstraint({kind, static_cast<int>(index)}));
+}
+
+void Skeleton::sortBone(Bone& bone) {
+    if (bone.sorted) return;
+    if (bone.parent) sortBone(*bone.parent);
+    bone.sorted = true;
+    steps_.push_back({Step::UpdateBone, static_cast<uint32_t>(&bone - bones_.data())});
+}
+
+// Bones below a constrained one are updated again after the constraint.
+void Skeleton::sortReset(std::vector<Bone*>& bones) {
+    for (Bone* b : bones) {
+        if (!b->active) continue;
+        if (b->sorted) sortReset(b->children);
+        b->sorted = false;
+    }
+}
+
+void Skeleton::sortPathAttachment(const Attachment* attachment, Bone& slotBone) {
+    if (!attachment || attachment->type != AttachmentType::Path) return;
+    const auto& path = static_cast<const PathAttachment&>(*attachment);
+    if (!path.weighted()) {
+        sortBone(slotBone);
+        return;
+    }
+    for (size_t i = 0; i < path.bones.size();) {
+        auto n = static_cast<size_t>(path.bones[i++]);
+        for (size_t end = i + n; i < end && i < path.bones.size(); ++i) sortBone(bones_[static_cast<size_t>(path.bones[i])]);
+    }
+}
+
+void Skeleton::updateCache() {
+    steps_.clear();
+    resetBeforeUpdate_.clear();
+    for (Bone& b : bones_) {
+        b.sorted = b.data->skinRequired;
+        b.active = !b.sorted;
+    }
+    if (skin_)
+        for (int index : skin_->bones)
+            for (Bone* b = &bones_[static_cast<size_t>(index)]; b; b = b->parent) {
+                b->sorted = false;
+                b->active = true;
+            }
+
+    // Constraints by their order; a tie keeps IK, transform, path and then file order.
+    struct Entry {
+        int order;
+        ConstraintKind kind;
+        size_t index;
+    };
+    std::vector<Entry> order;
+    for (size_t i = 0; i < ik_.size(); ++i) order.push_back({ik_[i].data->order, ConstraintKind::Ik, i});
+    for (size_t i = 0; i < transform_.size(); ++i)
+        order.push_back({transform_[i].data->order, ConstraintKind::Transform, i});
+    for (size_t i = 0; i < path_.size(); ++i) order.push_back({path_[i].data->order, ConstraintKind::Path, i});
+    std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) {
+        return x.order != y.order ? x.order < y.order : x.kind < y.kind;
+    });
+    auto inSteps = [&](const Bone* b) {
+        auto index = static_cast<uint32_t>(b - bones_.data());
+        return std::any_of(steps_.begin(), steps_.end(),
+                           [&](const Step& s) { return s.kind == Step::UpdateBone && s.index == index; });
+    };
+    for (const Entry& e : order) {
+        const auto index = static_cast<uint32_t>(e.index);
+        switch (e.kind) {
+            case ConstraintKind::Ik: {
+                IkConstraint& c = ik_[e.index];
+                c.active = c.target->active && constraintActive(*c.data, e.kind, e.index);
+                if (!c.active) break;
+                sortBone(*c.target);
+                Bone& parent = *c.bones.front();
+                sortBone(parent);
+                if (c.bones.size() > 1 && !inSteps(c.bones.back())) resetBeforeUpdate_.push_back(c.bones.back());
+                steps_.push_back({Step::Ik, index});
+                sortReset(parent.children);
+                c.bones.back()->sorted = true;
+                break;
+            }
+            case ConstraintKind::Transform: {
+                TransformConstraint& c = transform_[e.index];
+                c.active = c.target->active && constraintActive(*c.data, e.kind, e.index);
+                if (!c.active) break;
+                sortBone(*c.target);
+                for (Bone* b : c.bones) {
+                    if (c.data->local) {
+                        if (b->parent) sortBone(*b->parent);
+                        if (!inSteps(b)) resetBeforeUpdate_.push_back(b);
+                    } else {
+                        sortBone(*b);
+                    }
+                }
+                steps_.push_back({Step::Transform, index});
+                for (Bone* b : c.bones) sortReset(b->children);
+                for (Bone* b : c.bones) b->sorted = true;
+                break;
+            }
+            case ConstraintKind::Path: {
+                PathConstraint& c = path_[e.index];
+                Slot& slot = *c.target;
+                c.active = slot.bone->active && constraintActive(*c.data, e.kind, e.index);
+                if (!c.active) break;
+                // Every path the slot can show moves with the bones it hangs on.
+                const int slotIndex = slot.data->index;
+                for (const Skin* skin : {skin_, data_->defaultSkin != skin_ ? data_->defaultSkin : nullptr})
+                    if (skin)
+                        for (const auto& [name, att] : skin->ofSlot(slotIndex)) sortPathAttachment(att.get(), *slot.bone);
+                sortPathAttachment(slot.attachment, *slot.bone);
+                for (Bone* b : c.bones) sortBone(*b);
+                steps_.push_back({Step::Path, index});
+                for (Bone* b : c.bones) sortReset(b->children);
+                for (Bone* b : c.bones) b->sorted = true;
+                break;
+            }
+        }
+    }
+    for (Bone& b : bones_) sortBone(b);
 }
 
 namespace {
 float lerp(float from, float to, float alpha) { return from + (to - from) * alpha; }
-float wrapDegrees(float deg) { return deg - 360.0f * std::round(deg / 360.0f); }
 }  // namespace
 
 void Skeleton::resetProperty(uint32_t property, float alpha) {
@@ -220,6 +327,46 @@ void Skeleton::resetProperty(uint32_t property, float alpha) {
             if (alpha >= 1)
                 for (size_t i = 0; i < slots_.size(); ++i) drawOrder_[i] = &slots_[i];
             break;
+        case Property::TwoColor:
+            if (Slot* sl = slot()) {
+                resetProperty(propertyId(Property::Color, static_cast<int>(target)), alpha);
+                const Color4F& to = sl->data->darkColor;
+                Color4F& c = sl->darkColor;
+                c = {lerp(c.r, to.r, alpha), lerp(c.g, to.g, alpha), lerp(c.b, to.b, alpha), c.a};
+            }
+            break;
+        case Property::IkConstraint:
+            if (target < ik_.size()) {
+                IkConstraint& c = ik_[target];
+                c.mix = lerp(c.mix, c.data->mix, alpha);
+                c.softness = lerp(c.softness, c.data->softness, alpha);
+                c.bendDirection = c.data->bendDirection;
+                c.compress = c.data->compress;
+                c.stretch = c.data->stretch;
+            }
+            break;
+        case Property::TransformConstraint:
+            if (target < transform_.size()) {
+                TransformConstraint& c = transform_[target];
+                c.rotateMix = lerp(c.rotateMix, c.data->rotateMix, alpha);
+                c.translateMix = lerp(c.translateMix, c.data->translateMix, alpha);
+                c.scaleMix = lerp(c.scaleMix, c.data->scaleMix, alpha);
+                c.shearMix = lerp(c.shearMix, c.data->shearMix, alpha);
+            }
+            break;
+        case Property::PathPosition:
+            if (target < path_.size()) path_[target].position = lerp(path_[target].position, path_[target].data->position, alpha);
+            break;
+        case Property::PathSpacing:
+            if (target < path_.size()) path_[target].spacing = lerp(path_[target].spacing, path_[target].data->spacing, alpha);
+            break;
+        case Property::PathMix:
+            if (target < path_.size()) {
+                PathConstraint& c = path_[target];
+                c.rotateMix = lerp(c.rotateMix, c.data->rotateMix, alpha);
+                c.translateMix = lerp(c.translateMix, c.data->translateMix, alpha);
+            }
+            break;
         case Property::Event:
             break;
     }
@@ -231,7 +378,7 @@ Rect Skeleton::bounds() const {
     bool any = false;
     for (const Slot* slot : drawOrder_) {
         const Attachment* a = slot->attachment;
-        if (!a) continue;
+        if (!a || !slot->bone->active) continue;
         size_t n = 0;
         if (a->type == AttachmentType::Region) {
             scratch_.resize(8);

@@ -5,27 +5,13 @@
 
 #include "base/Color.h"
 #include "base/Geometry.h"
+#include "spine/Bone.h"
+#include "spine/IkConstraint.h"
+#include "spine/PathConstraint.h"
 #include "spine/SkeletonData.h"
+#include "spine/TransformConstraint.h"
 
 namespace vellum::skel {
-
-// A bone of a posed skeleton. The local pose (x, y, rotation in degrees counter-clockwise,
-// scale, shear) is what animations set; the world transform maps the bone's space to the
-// skeleton's: (x, y) -> (a x + b y + worldX, c x + d y + worldY).
-struct Bone {
-    const BoneData* data = nullptr;
-    Bone* parent = nullptr;
-    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
-    float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
-    float worldScaleX = 1, worldScaleY = 1;
-
-    void setToSetupPose();
-    // Needs the parent's world transform to be current.
-    void updateWorldTransform();
-    // Direction of the bone's x axis in the skeleton, degrees counter-clockwise.
-    float worldRotation() const { return radToDeg(std::atan2(c, a)); }
-    Vec2 localToWorld(Vec2 p) const { return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY}; }
-};
 
 struct Slot {
     const SlotData* data = nullptr;
@@ -44,7 +30,7 @@ struct Slot {
     }
 };
 
-// One pose of a skeleton: bones, slots, draw order and skin over shared data.
+// One pose of a skeleton: bones, slots, constraints, draw order and skin over shared data.
 class Skeleton {
 public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
@@ -60,6 +46,13 @@ public:
     std::vector<Slot*>& drawOrder() { return drawOrder_; }
     const std::vector<Slot*>& drawOrder() const { return drawOrder_; }
 
+    std::vector<IkConstraint>& ikConstraints() { return ik_; }
+    const std::vector<IkConstraint>& ikConstraints() const { return ik_; }
+    std::vector<TransformConstraint>& transformConstraints() { return transform_; }
+    const std::vector<TransformConstraint>& transformConstraints() const { return transform_; }
+    std::vector<PathConstraint>& pathConstraints() { return path_; }
+    const std::vector<PathConstraint>& pathConstraints() const { return path_; }
+
     Bone* findBone(const std::string& name);
     Slot* findSlot(const std::string& name);
 
@@ -71,9 +64,13 @@ public:
     bool setAttachment(const std::string& slot, const std::string& attachment);
 
     void setToSetupPose();
+    // Bones and constraints.
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
+    // Bones and constraints in the update order.
     void updateWorldTransform();
+    // Rebuilds the update order; after the skin changes.
+    void updateCache();
 
     // Moves what `property` names `alpha` of the way back to the setup pose (discrete
     // properties switch at alpha 1).
@@ -87,7 +84,22 @@ private:
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     std::vector<Slot*> drawOrder_;
+    std::vector<IkConstraint> ik_;
+    std::vector<TransformConstraint> transform_;
+    std::vector<PathConstraint> path_;
     const Skin* skin_ = nullptr;
+
+    // The update order: bones and constraints, each after what it reads.
+    struct Step {
+        enum Kind : uint8_t { UpdateBone, Ik, Transform, Path } kind;
+        uint32_t index;
+    };
+    std::vector<Step> steps_;
+    std::vector<Bone*> resetBeforeUpdate_;  // applied pose taken from the local one first
+    void sortBone(Bone& bone);
+    void sortReset(std::vector<Bone*>& bones);
+    void sortPathAttachment(const Attachment* attachment, Bone& slotBone);
+    bool constraintActive(const ConstraintData& data, ConstraintKind kind, size_t index) const;
     mutable std::vector<float> scratch_;  // world vertices for bounds
 };
 

@@ -22,12 +22,13 @@ namespace vellum {
 namespace {
 
 BlendMode blendOf(skel::SlotBlend b) {
-    // The renderer has no multiply or screen; the nearest of what it has.
-    static constexpr BlendMode table[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::Alpha, BlendMode::Additive};
+    // One row per slot blend, in its order.
+    static constexpr BlendMode table[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::Multiply, BlendMode::Screen};
     return table[static_cast<size_t>(b)];
 }
 
-uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded to the nearest step, as lround would, without its library call.
+uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
 
@@ -126,9 +127,10 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
         auto text = FileLookup::instance().readText(jsonFile);
         if (!text) return true;
         std::string error;
-        auto data = skel::readSkeletonJson(*text, jsonFile, atlas_, scale, error);
+        bool unsupported = false;
+        auto data = skel::readSkeletonJson(*text, jsonFile, atlas_, scale, error, &unsupported);
         if (!data) {
-            FileLookup::instance().reportMissing(jsonFile, "corrupt skeleton, " + error);
+            FileLookup::instance().reportMissing(jsonFile, unsupported ? error : "corrupt skeleton, " + error);
             return true;
         }
         data_ = data;
@@ -270,10 +272,16 @@ void SkeletonAnimation::update(float dt) {
 // ---------------------------------------------------------------- drawing
 
 void SkeletonAnimation::flush(Renderer& renderer) {
-    if (!indices_.empty())
-        renderer.drawTriangles(batchTexture_, batchBlend_, vertices_.data(), vertices_.size(), indices_.data(),
-                               indices_.size());
+    if (!indices_.empty()) {
+        if (batchTinted_)
+            renderer.drawTintedTriangles(batchTexture_, batchBlend_, vertices_.data(), darks_.data(), vertices_.size(),
+                                         indices_.data(), indices_.size());
+        else
+            renderer.drawTriangles(batchTexture_, batchBlend_, vertices_.data(), vertices_.size(), indices_.data(),
+                                   indices_.size());
+    }
     vertices_.clear();
+    darks_.clear();
     indices_.clear();
 }
 
@@ -283,19 +291,27 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& toWorld)
     const float opacity = getOpacity() / 255.0f;
     const auto& pages = atlas_->pages();
     static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    const skel::Bone* bones = skeleton_->bones().data();
+    clipper_.end();
 
     for (const skel::Slot* slot : skeleton_->drawOrder()) {
         const skel::Attachment* att = slot->attachment;
-        if (!att) continue;
+        if (!att || !slot->bone->active) {
+            clipper_.endAt(*slot);
+            continue;
+        }
+        if (att->type == skel::AttachmentType::Clipping) {
+            clipper_.start(*slot, static_cast<const skel::ClippingAttachment&>(*att), bones);
+            continue;
+        }
         const float* uvs = nullptr;
         const uint16_t* tris = nullptr;
         size_t vertexCount = 0, indexCount = 0;
         int page = 0;
         Color4F ac;
-        world_.resize(0);
         if (att->type == skel::AttachmentType::Region) {
             auto* r = static_cast<const skel::RegionAttachment*>(att);
-            world_.resize(8);
+            if (world_.size() < 8) world_.resize(8);
             r->computeWorldVertices(*slot->bone, world_.data());
             uvs = r->uvs;
             tris = kQuad;
@@ -303,40 +319,57 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& toWorld)
             indexCount = 6;
             page = r->page;
             ac = r->color;
-        } else if (att->type == skel::AttachmentType::Mesh) {
+        } else if (att->type == skel::AttachmentType::Mesh && !static_cast<const skel::MeshAttachment*>(att)->triangles.empty()) {
             auto* m = static_cast<const skel::MeshAttachment*>(att);
-            if (m->triangles.empty()) continue;
             vertexCount = static_cast<size_t>(m->vertexCount);
-            world_.resize(vertexCount * 2);
-            m->computeWorldVertices(*slot, skeleton_->bones().data(), world_.data());
+            if (world_.size() < vertexCount * 2) world_.resize(vertexCount * 2);
+            m->computeWorldVertices(*slot, bones, world_.data());
             uvs = m->uvs.data();
             tris = m->triangles.data();
             indexCount = m->triangles.size();
             page = m->page;
             ac = m->color;
         } else {
-            continue;  // hit areas, paths, points and clipping polygons are not drawn
+            clipper_.endAt(*slot);  // hit areas, paths and points are not drawn
+            continue;
         }
         const Color4F& sc = slot->color;
         Color4B color{channel(sc.r * ac.r * tint.r / 255.0f), channel(sc.g * ac.g * tint.g / 255.0f),
                       channel(sc.b * ac.b * tint.b / 255.0f), channel(sc.a * ac.a * opacity)};
-        if (color.a == 0) continue;
-
-        const Texture* texture =
-            static_cast<size_t>(page) < pages.size() ? pages[static_cast<size_t>(page)].texture.get() : nullptr;
-        BlendMode blend = blendOf(slot->data->blend);
-        if (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() + vertexCount > kMaxBatchVertices) {
-            flush(renderer);
-            batchTexture_ = texture;
-            batchBlend_ = blend;
+        if (color.a != 0) {
+            if (clipper_.clipping()) {
+                clipper_.clipTriangles(world_.data(), uvs, tris, indexCount);
+                world_.assign(clipper_.vertices().begin(), clipper_.vertices().end());
+                uvs = clipper_.uvs().data();
+                tris = clipper_.indices().data();
+                vertexCount = clipper_.vertices().size() / 2;
+                indexCount = clipper_.indices().size();
+            }
+            const bool tinted = slot->data->hasDarkColor;
+            const Texture* texture =
+                static_cast<size_t>(page) < pages.size() ? pages[static_cast<size_t>(page)].texture.get() : nullptr;
+            BlendMode blend = blendOf(slot->data->blend);
+            if (texture != batchTexture_ || blend != batchBlend_ || tinted != batchTinted_ ||
+                vertices_.size() + vertexCount > kMaxBatchVertices) {
+                flush(renderer);
+                batchTexture_ = texture;
+                batchBlend_ = blend;
+                batchTinted_ = tinted;
+            }
+            auto base = static_cast<uint16_t>(vertices_.size());
+            for (size_t i = 0; i < vertexCount; ++i) {
+                Vec2 p = toWorld.apply({world_[i * 2], world_[i * 2 + 1]});
+                vertices_.push_back(Vertex{p.x, p.y, uvs[i * 2], uvs[i * 2 + 1], color});
+            }
+            if (tinted) {
+                const Color4F& dc = slot->darkColor;
+                darks_.insert(darks_.end(), vertexCount, Color4B{channel(dc.r), channel(dc.g), channel(dc.b), 255});
+            }
+            for (size_t i = 0; i < indexCount; ++i) indices_.push_back(static_cast<uint16_t>(base + tris[i]));
         }
-        auto base = static_cast<uint16_t>(vertices_.size());
-        for (size_t i = 0; i < vertexCount; ++i) {
-            Vec2 p = toWorld.apply({world_[i * 2], world_[i * 2 + 1]});
-            vertices_.push_back(Vertex{p.x, p.y, uvs[i * 2], uvs[i * 2 + 1], color});
-        }
-        for (size_t i = 0; i < indexCount; ++i) indices_.push_back(static_cast<uint16_t>(base + tris[i]));
+        clipper_.endAt(*slot);
     }
+    clipper_.end();
     flush(renderer);
 }
 

@@ -7,6 +7,7 @@
 #include "render/Renderer.h"
 #include "scene/Node.h"
 #include "spine/AnimationState.h"
+#include "spine/Clipper.h"
 #include "spine/Skeleton.h"
 
 namespace vellum {
@@ -86,9 +87,12 @@ private:
     // Reused every frame: world positions of one attachment, and the batch being built.
     std::vector<float> world_;
     std::vector<Vertex> vertices_;
+    std::vector<Color4B> darks_;  // per vertex, for a two-colour tinted batch
     std::vector<uint16_t> indices_;
     const Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;
+    bool batchTinted_ = false;
+    skel::Clipper clipper_;
 };
 
 }  // namespace vellum

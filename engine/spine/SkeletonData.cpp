@@ -25,6 +25,16 @@ const Skin* SkeletonData::findSkin(const std::string& name) const {
     return nullptr;
 }
 
+std::optional<ConstraintRef> SkeletonData::findConstraint(const std::string& name) const {
+    for (size_t i = 0; i < ikConstraints.size(); ++i)
+        if (ikConstraints[i].name == name) return ConstraintRef{ConstraintKind::Ik, static_cast<int>(i)};
+    for (size_t i = 0; i < transformConstraints.size(); ++i)
+        if (transformConstraints[i].name == name) return ConstraintRef{ConstraintKind::Transform, static_cast<int>(i)};
+    for (size_t i = 0; i < pathConstraints.size(); ++i)
+        if (pathConstraints[i].name == name) return ConstraintRef{ConstraintKind::Path, static_cast<int>(i)};
+    return std::nullopt;
+}
+
 const EventData* SkeletonData::findEvent(const std::string& name) const {
     for (const auto& e : events)
         if (e->name == name) return e.get();

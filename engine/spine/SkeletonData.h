@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +27,7 @@ struct BoneData {
     float length = 0;
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
     TransformMode transformMode = TransformMode::Normal;
+    bool skinRequired = false;  // active only while a skin listing it is set
 };
 
 struct SlotData {
@@ -37,7 +41,50 @@ struct SlotData {
     SlotBlend blend = SlotBlend::Normal;
 };
 
-// Attachments by slot and name.
+// What constraints share: their place in the update order and whether a skin must list them.
+struct ConstraintData {
+    std::string name;
+    int order = 0;
+    bool skinRequired = false;
+    std::vector<int> bones;  // constrained bones, by index
+};
+
+struct IkConstraintData : ConstraintData {
+    int target = 0;  // bone
+    float mix = 1, softness = 0;
+    int bendDirection = 1;
+    bool compress = false, stretch = false, uniform = false;
+};
+
+struct TransformConstraintData : ConstraintData {
+    int target = 0;  // bone
+    float rotateMix = 1, translateMix = 1, scaleMix = 1, shearMix = 1;
+    float offsetRotation = 0, offsetX = 0, offsetY = 0, offsetScaleX = 0, offsetScaleY = 0, offsetShearY = 0;
+    bool local = false, relative = false;
+};
+
+enum class PositionMode { Fixed, Percent };
+enum class SpacingMode { Length, Fixed, Percent };
+enum class RotateMode { Tangent, Chain, ChainScale };
+
+struct PathConstraintData : ConstraintData {
+    int target = 0;  // slot
+    PositionMode positionMode = PositionMode::Percent;
+    SpacingMode spacingMode = SpacingMode::Length;
+    RotateMode rotateMode = RotateMode::Tangent;
+    float offsetRotation = 0, position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+};
+
+enum class ConstraintKind : uint8_t { Ik, Transform, Path };
+
+// A constraint named by kind and index into that kind's list.
+struct ConstraintRef {
+    ConstraintKind kind;
+    int index;
+    bool operator==(const ConstraintRef&) const = default;
+};
+
+// Attachments by slot and name, and the bones and constraints the skin brings along.
 class Skin {
 public:
     explicit Skin(std::string name, size_t slotCount) : name_(std::move(name)), bySlot_(slotCount) {}
@@ -50,6 +97,12 @@ public:
         return bySlot_[static_cast<size_t>(slot)];
     }
     size_t slotCount() const { return bySlot_.size(); }
+
+    std::vector<int> bones;
+    std::vector<ConstraintRef> constraints;
+    bool hasConstraint(ConstraintRef c) const {
+        return std::find(constraints.begin(), constraints.end(), c) != constraints.end();
+    }
 
 private:
     std::string name_;
@@ -66,11 +119,16 @@ public:
     std::vector<SlotData> slots;
     std::vector<std::unique_ptr<Skin>> skins;
     const Skin* defaultSkin = nullptr;
+    std::vector<IkConstraintData> ikConstraints;
+    std::vector<TransformConstraintData> transformConstraints;
+    std::vector<PathConstraintData> pathConstraints;
     std::vector<std::unique_ptr<EventData>> events;
     std::vector<std::unique_ptr<Animation>> animations;
     std::shared_ptr<const Atlas> atlas;  // regions that attachments point into
 
     const BoneData* findBone(const std::string& name) const { return find(boneIndex_, bones, name); }
+    // A constraint of any kind by name; null when there is none.
+    std::optional<ConstraintRef> findConstraint(const std::string& name) const;
     const SlotData* findSlot(const std::string& name) const { return find(slotIndex_, slots, name); }
     const Skin* findSkin(const std::string& name) const;
     const EventData* findEvent(const std::string& name) const;

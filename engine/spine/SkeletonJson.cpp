@@ -12,6 +12,8 @@
 
 #include "base/Log.h"
 #include "spine/Atlas.h"
+#include "spine/Clipper.h"
+#include "spine/ConstraintTimelines.h"
 #include "spine/JsonTree.h"
 #include "spine/Timelines.h"
 
@@ -21,9 +23,15 @@ namespace {
 
 using J = JsonTree::Ref;
 
-// A fault in the file; caught where the part it spoils ends (the whole skeleton or one animation).
+// A fault in the file; caught where the part it spoils ends (the whole skeleton, one
+// constraint or one animation).
 struct BadData : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// A file of a format generation this reader does not know.
+struct Unsupported : BadData {
+    using BadData::BadData;
 };
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -37,19 +45,20 @@ J member(J j, const char* key, JsonTree::Kind kind, const char* what) {
 }
 
 // A number as a float; one beyond float range would turn into infinity and spoil every pose it reaches.
-float finite(double d, const std::string& what) {
+// `what` names the value when it is not; `quote` puts it in quotes (a key).
+float finite(double d, const char* what, bool quote = false) {
     float f = static_cast<float>(d);
-    if (!std::isfinite(f)) {
+    if (!std::isfinite(f)) [[unlikely]] {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%g", d);
-        throw BadData(what + " holds " + shown + ", beyond the range of a float");
+        throw BadData((quote ? inQuotes(what) : std::string(what)) + " holds " + shown + ", beyond the range of a float");
     }
     return f;
 }
 
 float number(J j, const char* key, float fallback) {
     J v = member(j, key, JsonTree::Kind::Number, "a number");
-    return v.isNumber() ? finite(v.number(), inQuotes(key)) : fallback;
+    return v.isNumber() ? finite(v.number(), key, true) : fallback;
 }
 
 int integer(J j, const char* key, int fallback) {
@@ -121,6 +130,23 @@ const std::pair<const char*, TransformMode> kTransformModes[] = {
     {"noScaleOrReflection", TransformMode::NoScaleOrReflection},
 };
 
+const std::pair<const char*, PositionMode> kPositionModes[] = {
+    {"fixed", PositionMode::Fixed},
+    {"percent", PositionMode::Percent},
+};
+
+const std::pair<const char*, SpacingMode> kSpacingModes[] = {
+    {"length", SpacingMode::Length},
+    {"fixed", SpacingMode::Fixed},
+    {"percent", SpacingMode::Percent},
+};
+
+const std::pair<const char*, RotateMode> kRotateModes[] = {
+    {"tangent", RotateMode::Tangent},
+    {"chain", RotateMode::Chain},
+    {"chainScale", RotateMode::ChainScale},
+};
+
 const std::pair<const char*, SlotBlend> kBlendModes[] = {
     {"normal", SlotBlend::Normal},
     {"additive", SlotBlend::Additive},
@@ -147,6 +173,8 @@ public:
     JsonReader(std::string file, std::shared_ptr<const Atlas> atlas, float scale)
         : file_(std::move(file)), atlas_(std::move(atlas)), scale_(scale) {}
 
+    bool unsupported = false;  // set when the file is refused for its editor version
+
     std::shared_ptr<SkeletonData> read(const std::string& source, std::string& error) {
         JsonTree tree;
         std::string why;
@@ -167,9 +195,13 @@ public:
             readBones(root);
             readSlots(root);
             data_->index();
-            warnConstraints(root);
+            readConstraints(root);
             readEvents(root);
             readSkins(root);
+        } catch (const Unsupported& e) {
+            error = e.what();
+            unsupported = true;
+            return nullptr;
         } catch (const BadData& e) {
             error = e.what();
             return nullptr;
@@ -192,6 +224,9 @@ private:
         data_->y = number(h, "y", 0) * scale_;
         data_->width = number(h, "width", 0) * scale_;
         data_->height = number(h, "height", 0) * scale_;
+        // 4.x changed curves, timelines and constraints: better refused than half read.
+        if (!data_->version.empty() && data_->version[0] >= '4' && data_->version[0] <= '9')
+            throw Unsupported("exported by editor version " + data_->version + ", which is not read (3.x exports only)");
         if (!data_->version.empty() && data_->version[0] != '3')
             warnOnce("exported by editor version " + data_->version + "; read as a 3.x export");
     }
@@ -219,6 +254,7 @@ private:
             bd.scaleY = number(b, "scaleY", 1);
             bd.shearX = number(b, "shearX", 0);
             bd.shearY = number(b, "shearY", 0);
+            bd.skinRequired = boolean(b, "skin", false);
             std::string mode = text(b, "transform");
             if (!mode.empty()) {
                 if (!lookup(kTransformModes, std::size(kTransformModes), mode, bd.transformMode))
@@ -266,18 +302,162 @@ private:
             if (!lookup(kBlendModes, std::size(kBlendModes), blend, sd.blend)) {
                 warnOnce("slot " + inQuotes(sd.name) + ": unknown blend " + inQuotes(blend) + ", drawn as normal");
                 sd.blend = SlotBlend::Normal;
-            } else if (sd.blend == SlotBlend::Multiply || sd.blend == SlotBlend::Screen) {
-                warnOnce("slot " + inQuotes(sd.name) + ": blend " + inQuotes(blend) + " is drawn as " +
-                         (sd.blend == SlotBlend::Multiply ? "normal" : "additive"));
             }
             data_->slots.push_back(std::move(sd));
         }
     }
 
-    void warnConstraints(J root) {
-        for (const char* kind : {"ik", "transform", "path"})
-            if (root.find(kind).isArray() && !root.find(kind).empty())
-                warnOnce(std::string(kind) + " constraints are not applied; bones keep their animated pose");
+    // ------------------------------------------------------------ constraints
+
+    // A constraint that cannot work is left out with one line; the rest of the skeleton stays.
+    void readConstraints(J root) {
+        struct Kind {
+            const char* key;
+            void (JsonReader::*read)(J);
+        };
+        for (const Kind& kind : {Kind{"ik", &JsonReader::readIk}, Kind{"transform", &JsonReader::readTransform},
+                                 Kind{"path", &JsonReader::readPath}})
+            for (J c : array(root, kind.key)) {
+                std::string name = c.isObject() ? text(c, "name") : std::string();
+                try {
+                    if (!c.isObject()) throw BadData("not an object");
+                    if (name.empty()) throw BadData("it has no name");
+                    if (data_->findConstraint(name)) throw BadData("the name is taken by an earlier constraint");
+                    (this->*kind.read)(c);
+                } catch (const BadData& e) {
+                    warnOnce(std::string(kind.key) + " constraint " + inQuotes(name) + " left out: " + e.what());
+                }
+            }
+        warnMutualConstraints();
+    }
+
+    // Whether bone `b` is `ancestor` or hangs below it.
+    bool below(int b, int ancestor) const {
+        for (; b >= 0; b = data_->bones[static_cast<size_t>(b)].parent)
+            if (b == ancestor) return true;
+        return false;
+    }
+
+    // Two constraints that each move the other's target cannot both see the other's result:
+    // the one earlier in the order sees the other's target as it was before. Said once.
+    void warnMutualConstraints() {
+        struct Reads {
+            const ConstraintData* data;
+            int targetBone;
+        };
+        std::vector<Reads> all;
+        for (const auto& c : data_->ikConstraints) all.push_back({&c, c.target});
+        for (const auto& c : data_->transformConstraints) all.push_back({&c, c.target});
+        for (const auto& c : data_->pathConstraints) all.push_back({&c, data_->slots[static_cast<size_t>(c.target)].bone});
+        auto moves = [&](const Reads& mover, const Reads& reader) {
+            return std::any_of(mover.data->bones.begin(), mover.data->bones.end(),
+                               [&](int b) { return below(reader.targetBone, b); });
+        };
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                if (moves(all[i], all[j]) && moves(all[j], all[i])) {
+                    const Reads& first = all[i].data->order <= all[j].data->order ? all[i] : all[j];
+                    const Reads& second = &first == &all[i] ? all[j] : all[i];
+                    warnOnce("constraints " + inQuotes(first.data->name) + " and " + inQuotes(second.data->name) +
+                             " move each other's targets; " + inQuotes(first.data->name) +
+                             ", earlier in the order, sees its target as it was before");
+                }
+    }
+
+    // The shared fields; the bones must exist and each be named once.
+    void readConstraintBase(J c, ConstraintData& cd) {
+        cd.name = text(c, "name");
+        cd.order = integer(c, "order", 0);
+        cd.skinRequired = boolean(c, "skin", false);
+        for (J b : array(c, "bones")) {
+            std::string bone = b.isString() ? std::string(b.string()) : std::string();
+            int index = boneIndex(bone);
+            if (index < 0) throw BadData("it names an unknown bone " + inQuotes(bone));
+            if (std::find(cd.bones.begin(), cd.bones.end(), index) != cd.bones.end())
+                throw BadData("it names bone " + inQuotes(bone) + " twice");
+            cd.bones.push_back(index);
+        }
+        if (cd.bones.empty()) throw BadData("it has no bones");
+    }
+
+    // The target bone, which must not be one the constraint moves.
+    int targetBone(J c, const ConstraintData& cd) {
+        std::string target = text(c, "target");
+        int index = boneIndex(target);
+        if (index < 0) throw BadData("its target " + inQuotes(target) + " is not a bone");
+        if (std::find(cd.bones.begin(), cd.bones.end(), index) != cd.bones.end())
+            throw BadData("it moves its own target " + inQuotes(target));
+        // A target hanging below a bone it moves follows that bone's pose from before the move.
+        for (int b : cd.bones)
+            for (int p = index; p >= 0; p = data_->bones[static_cast<size_t>(p)].parent)
+                if (p == b)
+                    warnOnce("constraint " + inQuotes(cd.name) + ": its target " + inQuotes(target) +
+                             " hangs below bone " + inQuotes(data_->bones[static_cast<size_t>(b)].name) +
+                             ", which it moves; the target lags one update");
+        return index;
+    }
+
+    void readIk(J c) {
+        IkConstraintData cd;
+        readConstraintBase(c, cd);
+        if (cd.bones.size() > 2) throw BadData("chains of more than two bones are not solved");
+        if (cd.bones.size() == 2 && data_->bones[static_cast<size_t>(cd.bones[1])].parent != cd.bones[0])
+            throw BadData("its second bone is not a child of the first");
+        cd.target = targetBone(c, cd);
+        cd.mix = number(c, "mix", 1);
+        cd.softness = number(c, "softness", 0) * scale_;
+        cd.bendDirection = boolean(c, "bendPositive", true) ? 1 : -1;
+        cd.compress = boolean(c, "compress", false);
+        cd.stretch = boolean(c, "stretch", false);
+        cd.uniform = boolean(c, "uniform", false);
+        data_->ikConstraints.push_back(std::move(cd));
+    }
+
+    void readTransform(J c) {
+        TransformConstraintData cd;
+        readConstraintBase(c, cd);
+        cd.target = targetBone(c, cd);
+        cd.local = boolean(c, "local", false);
+        cd.relative = boolean(c, "relative", false);
+        cd.offsetRotation = number(c, "rotation", 0);
+        cd.offsetX = number(c, "x", 0) * scale_;
+        cd.offsetY = number(c, "y", 0) * scale_;
+        cd.offsetScaleX = number(c, "scaleX", 0);
+        cd.offsetScaleY = number(c, "scaleY", 0);
+        cd.offsetShearY = number(c, "shearY", 0);
+        cd.rotateMix = number(c, "rotateMix", 1);
+        cd.translateMix = number(c, "translateMix", 1);
+        cd.scaleMix = number(c, "scaleMix", 1);
+        cd.shearMix = number(c, "shearMix", 1);
+        data_->transformConstraints.push_back(std::move(cd));
+    }
+
+    template <class T, size_t N>
+    T mode(J c, const char* key, const std::pair<const char*, T> (&table)[N], T fallback) {
+        std::string name = text(c, key);
+        if (name.empty()) return fallback;
+        T out;
+        if (!lookup(table, N, name, out)) throw BadData("unknown " + std::string(key) + " " + inQuotes(name));
+        return out;
+    }
+
+    void readPath(J c) {
+        PathConstraintData cd;
+        readConstraintBase(c, cd);
+        std::string target = text(c, "target");
+        cd.target = slotIndex(target);
+        if (cd.target < 0) throw BadData("its target " + inQuotes(target) + " is not a slot");
+        cd.positionMode = mode(c, "positionMode", kPositionModes, PositionMode::Percent);
+        cd.spacingMode = mode(c, "spacingMode", kSpacingModes, SpacingMode::Length);
+        cd.rotateMode = mode(c, "rotateMode", kRotateModes, RotateMode::Tangent);
+        cd.offsetRotation = number(c, "rotation", 0);
+        cd.position = number(c, "position", 0);
+        if (cd.positionMode == PositionMode::Fixed) cd.position *= scale_;
+        cd.spacing = number(c, "spacing", 0);
+        if (cd.spacingMode != SpacingMode::Percent) cd.spacing *= scale_;
+        cd.rotateMix = number(c, "rotateMix", 1);
+        cd.translateMix = number(c, "translateMix", 1);
+        data_->pathConstraints.push_back(std::move(cd));
     }
 
     void readEvents(J root) {
@@ -314,12 +494,37 @@ private:
                 std::string name = text(s, "name");
                 if (name.empty()) throw BadData("a skin has no name");
                 readSkin(name, object(s, "attachments"));
+                readSkinExtras(*data_->skins.back(), s);
             }
         } else {
             throw BadData("\"skins\" is neither an object nor an array");
         }
         data_->defaultSkin = data_->findSkin("default");
         linkMeshes();
+    }
+
+    // The bones and constraints a skin brings; unknown names and repeats are left out.
+    void readSkinExtras(Skin& skin, J s) {
+        const std::string where = "skin " + inQuotes(skin.name()) + " ";
+        for (J b : array(s, "bones")) {
+            std::string bone = b.isString() ? std::string(b.string()) : std::string();
+            int index = boneIndex(bone);
+            if (index < 0)
+                warnOnce(where + "names an unknown bone " + inQuotes(bone) + "; left out");
+            else if (std::find(skin.bones.begin(), skin.bones.end(), index) == skin.bones.end())
+                skin.bones.push_back(index);
+        }
+        for (const char* kind : {"ik", "transform", "path"})
+            for (J c : array(s, kind)) {
+                std::string name = c.isString() ? std::string(c.string()) : std::string();
+                auto ref = data_->findConstraint(name);
+                if (!ref)
+                    warnOnce(where + "names an unknown " + kind + " constraint " + inQuotes(name) + "; left out");
+                else if (skin.hasConstraint(*ref))
+                    warnOnce(where + "adds constraint " + inQuotes(name) + " twice; added once");
+                else
+                    skin.constraints.push_back(*ref);
+            }
     }
 
     void readSkin(const std::string& name, J slots) {
@@ -430,16 +635,46 @@ private:
                 return finish(std::move(p), key, type);
             }
             case AttachmentType::BoundingBox:
-            case AttachmentType::Path:
+                return finish(polygon(std::make_unique<PolygonAttachment>(), a), key, type);
+            case AttachmentType::Path: {
+                auto p = polygon(std::make_unique<PathAttachment>(), a);
+                p->closed = boolean(a, "closed", false);
+                p->constantSpeed = boolean(a, "constantSpeed", true);
+                p->lengths = floats(array(a, "lengths"), "lengths");
+                for (float& l : p->lengths) l *= scale_;
+                // Each curve needs its two points and two handles.
+                if (p->vertexCount < (p->closed ? 3 : 6) || p->vertexCount % 3 ||
+                    p->lengths.size() < static_cast<size_t>(p->vertexCount / 3 - (p->closed ? 0 : 1)))
+                    warnOnce("path " + inQuotes(key) + " has too few points or lengths; bones on it stay where they are");
+                return finish(std::move(p), key, type);
+            }
             case AttachmentType::Clipping: {
-                auto v = std::make_unique<PolygonAttachment>();
-                v->vertexCount = integer(a, "vertexCount", 0);
-                if (v->vertexCount < 0) throw BadData("negative vertex count");
-                readVertices(*v, array(a, "vertices"), static_cast<size_t>(v->vertexCount) * 2);
-                return finish(std::move(v), key, type);
+                auto c = polygon(std::make_unique<ClippingAttachment>(), a);
+                std::string end = text(a, "end");
+                c->endSlot = slotIndex(end);
+                if (c->endSlot < 0)
+                    warnOnce("clipping " + inQuotes(key) + ": end slot " + inQuotes(end) +
+                             " is not a slot; it clips to the end of the draw order");
+                else if (c->endSlot < slot)
+                    warnOnce("clipping " + inQuotes(key) + ": end slot " + inQuotes(end) +
+                             " comes before it; it clips to the end of the draw order unless the order changes");
+                if (c->vertexCount < 3)
+                    warnOnce("clipping " + inQuotes(key) + " has fewer than three vertices; it hides what it clips");
+                else if (c->vertexCount > Clipper::kMaxVertices)
+                    warnOnce("clipping " + inQuotes(key) + " has " + std::to_string(c->vertexCount) +
+                             " vertices, more than " + std::to_string(Clipper::kMaxVertices) + "; it is not applied");
+                return finish(std::move(c), key, type);
             }
         }
         return nullptr;
+    }
+
+    template <class T>
+    std::unique_ptr<T> polygon(std::unique_ptr<T> v, J a) {
+        v->vertexCount = integer(a, "vertexCount", 0);
+        if (v->vertexCount < 0) throw BadData("negative vertex count");
+        readVertices(*v, array(a, "vertices"), static_cast<size_t>(v->vertexCount) * 2);
+        return v;
     }
 
     static std::unique_ptr<Attachment> finish(std::unique_ptr<Attachment> a, const std::string& key,
@@ -540,8 +775,9 @@ private:
         J order = a.contains("drawOrder") ? array(a, "drawOrder") : array(a, "draworder");
         if (!order.empty()) out.push_back(readDrawOrder(order));
         if (!array(a, "events").empty()) out.push_back(readEventKeys(array(a, "events")));
-        for (const char* kind : {"ik", "transform", "path", "paths"})
-            if (a.contains(kind)) warnOnce(std::string(kind) + " constraint timelines are not applied");
+        readIkTimelines(object(a, "ik"), out);
+        readTransformTimelines(object(a, "transform"), out);
+        readPathTimelines(object(a, "path"), out);
         return out;
     }
 
@@ -628,6 +864,75 @@ private:
         }
     }
 
+    // Constraint timelines name a constraint that loaded; one left out at load takes its keys along.
+    int constraintIndex(const std::string& name, ConstraintKind kind) {
+        auto ref = data_->findConstraint(name);
+        if (ref && ref->kind == kind) return ref->index;
+        warnOnce("timelines of constraint " + inQuotes(name) + ", which did not load, are not applied");
+        return -1;
+    }
+
+    void readIkTimelines(J ik, Timelines& out) {
+        for (J keys : ik) {
+            int c = constraintIndex(std::string(keys.key()), ConstraintKind::Ik);
+            if (c < 0 || !keys.isArray() || keys.empty()) continue;
+            auto t = std::make_unique<IkConstraintTimeline>(c, keys.size());
+            keyTimes(keys, *t, [&](size_t k, float time, J key) {
+                IkConstraintTimeline::Switches s;
+                s.bendDirection = static_cast<int8_t>(boolean(key, "bendPositive", true) ? 1 : -1);
+                s.compress = boolean(key, "compress", false);
+                s.stretch = boolean(key, "stretch", false);
+                t->setKey(k, time, number(key, "mix", 1), number(key, "softness", 0) * scale_, s);
+            });
+            out.push_back(std::move(t));
+        }
+    }
+
+    void readTransformTimelines(J transform, Timelines& out) {
+        for (J keys : transform) {
+            int c = constraintIndex(std::string(keys.key()), ConstraintKind::Transform);
+            if (c < 0 || !keys.isArray() || keys.empty()) continue;
+            auto t = std::make_unique<TransformConstraintTimeline>(c, keys.size());
+            keyTimes(keys, *t, [&](size_t k, float time, J key) {
+                t->setKey(k, time, number(key, "rotateMix", 1), number(key, "translateMix", 1),
+                          number(key, "scaleMix", 1), number(key, "shearMix", 1));
+            });
+            out.push_back(std::move(t));
+        }
+    }
+
+    void readPathTimelines(J paths, Timelines& out) {
+        for (J timelines : paths) {
+            int c = constraintIndex(std::string(timelines.key()), ConstraintKind::Path);
+            if (c < 0) continue;
+            const PathConstraintData& cd = data_->pathConstraints[static_cast<size_t>(c)];
+            for (J keys : timelines) {
+                std::string type(keys.key());
+                if (!keys.isArray() || keys.empty()) continue;
+                if (type == "position" || type == "spacing") {
+                    // Fixed and length values are distances, scaled as the skeleton is.
+                    bool distance = type == "position" ? cd.positionMode == PositionMode::Fixed
+                                                       : cd.spacingMode != SpacingMode::Percent;
+                    float s = distance ? scale_ : 1.0f;
+                    auto t = std::make_unique<PathConstraintTimeline>(
+                        type == "position" ? Property::PathPosition : Property::PathSpacing, c, keys.size());
+                    keyTimes(keys, *t, [&](size_t k, float time, J key) {
+                        t->setKey(k, time, number(key, type.c_str(), 0) * s);
+                    });
+                    out.push_back(std::move(t));
+                } else if (type == "mix") {
+                    auto t = std::make_unique<PathConstraintTimeline>(Property::PathMix, c, keys.size());
+                    keyTimes(keys, *t, [&](size_t k, float time, J key) {
+                        t->setKey(k, time, number(key, "rotateMix", 1), number(key, "translateMix", 1));
+                    });
+                    out.push_back(std::move(t));
+                } else {
+                    warnOnce("path constraint timeline " + inQuotes(type) + " is not applied");
+                }
+            }
+        }
+    }
+
     void readSlotTimelines(J slots, Timelines& out) {
         for (J timelines : slots) {
             std::string slotName(timelines.key());
@@ -648,12 +953,16 @@ private:
                         t->setKey(k++, time, text(key, "name"));
                     }
                     out.push_back(std::move(t));
-                } else if (type == "color" || type == "twoColor") {
-                    // The dark half of a two-colour key has no use in this renderer.
-                    const char* field = type == "color" ? "color" : "light";
+                } else if (type == "color") {
                     auto t = std::make_unique<ColorTimeline>(slot, keys.size());
                     keyTimes(keys, *t,
-                             [&](size_t k, float time, J key) { t->setKey(k, time, color(key, field, Color4F{})); });
+                             [&](size_t k, float time, J key) { t->setKey(k, time, color(key, "color", Color4F{})); });
+                    out.push_back(std::move(t));
+                } else if (type == "twoColor") {
+                    auto t = std::make_unique<TwoColorTimeline>(slot, keys.size());
+                    keyTimes(keys, *t, [&](size_t k, float time, J key) {
+                        t->setKey(k, time, color(key, "light", Color4F{}), color(key, "dark", Color4F{0, 0, 0, 1}));
+                    });
                     out.push_back(std::move(t));
                 } else {
                     warnOnce("slot timeline " + inQuotes(type) + " is not applied");
@@ -775,8 +1084,12 @@ private:
 }  // namespace
 
 std::shared_ptr<SkeletonData> readSkeletonJson(const std::string& text, const std::string& file,
-                                               std::shared_ptr<const Atlas> atlas, float scale, std::string& error) {
-    return JsonReader(file, std::move(atlas), scale).read(text, error);
+                                               std::shared_ptr<const Atlas> atlas, float scale, std::string& error,
+                                               bool* unsupported) {
+    JsonReader reader(file, std::move(atlas), scale);
+    auto data = reader.read(text, error);
+    if (unsupported) *unsupported = reader.unsupported;
+    return data;
 }
 
 }  // namespace vellum::skel

@@ -13,8 +13,11 @@ class Atlas;
 //
 // A file that is not JSON, or whose bones, slots or skins do not hold together, gives null and
 // the reason in `error`. Smaller faults are logged once each and cost only their part: an
-// attachment whose region the atlas lacks is left out, an animation with a bad key is skipped.
+// attachment whose region the atlas lacks is left out, a constraint that cannot work is left
+// out, an animation with a bad key is skipped. An export of a later editor generation (4.x) is
+// refused as a whole: null, with `unsupported` set.
 std::shared_ptr<SkeletonData> readSkeletonJson(const std::string& text, const std::string& file,
-                                               std::shared_ptr<const Atlas> atlas, float scale, std::string& error);
+                                               std::shared_ptr<const Atlas> atlas, float scale, std::string& error,
+                                               bool* unsupported = nullptr);
 
 }  // namespace vellum::skel

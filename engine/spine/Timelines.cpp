@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "spine/Angles.h"
 #include "spine/Skeleton.h"
 
 namespace vellum::skel {
@@ -15,7 +16,6 @@ int lastKeyAt(const std::vector<float>& times, float time) {
 }
 
 float lerp(float from, float to, float alpha) { return from + (to - from) * alpha; }
-float wrapDegrees(float deg) { return deg - 360.0f * std::round(deg / 360.0f); }
 
 // Where each kind of XY key lands on a bone and how it combines with the setup value.
 struct XYChannel {
@@ -51,10 +51,29 @@ float CurveTimeline::progress(int k, float time) const {
     return curves_.percent(i, fraction);
 }
 
-void RotateTimeline::apply(Skeleton& skeleton, float, float time, float alpha, const EventSink*) const {
+bool CurveTimeline::sample(float time, const float* values, size_t stride, float* out) const {
     int k = keyAt(time);
-    if (k < 0) return;
+    if (k < 0) return false;
+    auto i = static_cast<size_t>(k);
+    const float* from = values + i * stride;
+    if (i + 1 >= times_.size()) {
+        std::copy(from, from + stride, out);
+        return true;
+    }
+    float p = progress(k, time);
+    const float* to = from + stride;
+    for (size_t j = 0; j < stride; ++j) out[j] = from[j] + (to[j] - from[j]) * p;
+    return true;
+}
+
+void RotateTimeline::apply(Skeleton& skeleton, float, float time, float alpha, bool first, const EventSink*) const {
     Bone& bone = skeleton.bones()[static_cast<size_t>(bone_)];
+    if (!bone.active) return;
+    int k = keyAt(time);
+    if (k < 0) {
+        if (first) bone.rotation += (bone.data->rotation - bone.rotation) * alpha;
+        return;
+    }
     auto i = static_cast<size_t>(k);
     float r = angles_[i];
     // Between keys the bone turns the short way round.
@@ -66,50 +85,71 @@ void RotateTimeline::apply(Skeleton& skeleton, float, float time, float alpha, c
         bone.rotation += wrapDegrees(target - bone.rotation) * alpha;
 }
 
-void BoneXYTimeline::apply(Skeleton& skeleton, float, float time, float alpha, const EventSink*) const {
-    int k = keyAt(time);
-    if (k < 0) return;
-    auto i = static_cast<size_t>(k);
-    float vx = values_[i * 2], vy = values_[i * 2 + 1];
-    if (i + 1 < times_.size()) {
-        float p = progress(k, time);
-        vx = lerp(vx, values_[i * 2 + 2], p);
-        vy = lerp(vy, values_[i * 2 + 3], p);
-    }
+void BoneXYTimeline::apply(Skeleton& skeleton, float, float time, float alpha, bool first, const EventSink*) const {
     Bone& bone = skeleton.bones()[static_cast<size_t>(bone_)];
+    if (!bone.active) return;
     const XYChannel& ch = channelOf(kind_);
     float sx = bone.data->*ch.setupX, sy = bone.data->*ch.setupY;
-    float tx = ch.multiplies ? sx * vx : sx + vx;
-    float ty = ch.multiplies ? sy * vy : sy + vy;
+    float v[2];
+    if (!sample(time, values_.data(), 2, v)) {
+        if (first) {
+            bone.*ch.x = lerp(bone.*ch.x, sx, alpha);
+            bone.*ch.y = lerp(bone.*ch.y, sy, alpha);
+        }
+        return;
+    }
+    float tx = ch.multiplies ? sx * v[0] : sx + v[0];
+    float ty = ch.multiplies ? sy * v[1] : sy + v[1];
     bone.*ch.x = lerp(bone.*ch.x, tx, alpha);
     bone.*ch.y = lerp(bone.*ch.y, ty, alpha);
 }
 
-void ColorTimeline::apply(Skeleton& skeleton, float, float time, float alpha, const EventSink*) const {
-    int k = keyAt(time);
-    if (k < 0) return;
-    auto i = static_cast<size_t>(k);
-    Color4F c = colors_[i];
-    if (i + 1 < colors_.size()) {
-        float p = progress(k, time);
-        const Color4F& n = colors_[i + 1];
-        c = {lerp(c.r, n.r, p), lerp(c.g, n.g, p), lerp(c.b, n.b, p), lerp(c.a, n.a, p)};
+namespace {
+void mixColor(Color4F& c, const Color4F& to, float alpha) {
+    c = {lerp(c.r, to.r, alpha), lerp(c.g, to.g, alpha), lerp(c.b, to.b, alpha), lerp(c.a, to.a, alpha)};
+}
+}  // namespace
+
+void ColorTimeline::apply(Skeleton& skeleton, float, float time, float alpha, bool first, const EventSink*) const {
+    Slot& slot = skeleton.slots()[static_cast<size_t>(slot_)];
+    if (!slot.bone->active) return;
+    float v[4];
+    if (!sample(time, values_.data(), 4, v)) {
+        if (first) mixColor(slot.color, slot.data->color, alpha);
+        return;
     }
-    Color4F& s = skeleton.slots()[static_cast<size_t>(slot_)].color;
-    s = {lerp(s.r, c.r, alpha), lerp(s.g, c.g, alpha), lerp(s.b, c.b, alpha), lerp(s.a, c.a, alpha)};
+    mixColor(slot.color, {v[0], v[1], v[2], v[3]}, alpha);
 }
 
-void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, float, const EventSink*) const {
-    int k = lastKeyAt(times_, time);
-    if (k < 0) return;
+void TwoColorTimeline::apply(Skeleton& skeleton, float, float time, float alpha, bool first, const EventSink*) const {
     Slot& slot = skeleton.slots()[static_cast<size_t>(slot_)];
+    if (!slot.bone->active) return;
+    float v[7];
+    if (!sample(time, values_.data(), 7, v)) {
+        if (first) {
+            mixColor(slot.color, slot.data->color, alpha);
+            mixColor(slot.darkColor, slot.data->darkColor, alpha);
+        }
+        return;
+    }
+    mixColor(slot.color, {v[0], v[1], v[2], v[3]}, alpha);
+    mixColor(slot.darkColor, {v[4], v[5], v[6], 1}, alpha);
+}
+
+void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, float, bool first, const EventSink*) const {
+    Slot& slot = skeleton.slots()[static_cast<size_t>(slot_)];
+    if (!slot.bone->active) return;
+    int k = lastKeyAt(times_, time);
+    if (k < 0) {
+        if (first) slot.setAttachment(skeleton.getAttachment(slot_, slot.data->attachmentName));
+        return;
+    }
     slot.setAttachment(skeleton.getAttachment(slot_, names_[static_cast<size_t>(k)]));
 }
 
-void DeformTimeline::apply(Skeleton& skeleton, float, float time, float alpha, const EventSink*) const {
-    int k = keyAt(time);
-    if (k < 0) return;
+void DeformTimeline::apply(Skeleton& skeleton, float, float time, float alpha, bool first, const EventSink*) const {
     Slot& slot = skeleton.slots()[static_cast<size_t>(slot_)];
+    if (!slot.bone->active) return;
     const Attachment* shown = slot.attachment;
     if (!shown || shown->type == AttachmentType::Region || shown->type == AttachmentType::Point) return;
     auto* va = static_cast<const VertexAttachment*>(shown);
@@ -117,6 +157,11 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, float alpha, c
         shown->type == AttachmentType::Mesh ? static_cast<const MeshAttachment*>(shown)->deformSource() : va;
     if (source != attachment_) return;
 
+    int k = keyAt(time);
+    if (k < 0) {
+        if (first) skeleton.resetProperty(propertyId(), alpha);
+        return;
+    }
     size_t n = va->deformLength();
     if (slot.deform.size() != n) {
         // Start from the undeformed shape; the capacity was reserved with the skeleton.
@@ -136,9 +181,12 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, float alpha, c
     }
 }
 
-void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, float, const EventSink*) const {
+void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, float, bool first, const EventSink*) const {
     int k = lastKeyAt(times_, time);
-    if (k < 0) return;
+    if (k < 0) {
+        if (first) skeleton.resetProperty(propertyId(), 1);
+        return;
+    }
     const std::vector<int>& order = orders_[static_cast<size_t>(k)];
     auto& slots = skeleton.slots();
     auto& drawOrder = skeleton.drawOrder();
@@ -146,7 +194,7 @@ void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, float, cons
         drawOrder[i] = &slots[order.empty() ? i : static_cast<size_t>(order[i])];
 }
 
-void EventTimeline::apply(Skeleton&, float lastTime, float time, float, const EventSink* events) const {
+void EventTimeline::apply(Skeleton&, float lastTime, float time, float, bool, const EventSink* events) const {
     if (!events || !*events) return;
     if (lastTime > time) {
         // Wrapped round a loop: the rest of the last cycle, then the start of this one.

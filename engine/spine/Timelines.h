@@ -26,6 +26,9 @@ protected:
     int keyAt(float time) const;
     // How far the value has come from key k towards key k + 1 at `time`, shaped by k's curve.
     float progress(int k, float time) const;
+    // The `stride` values keyed at `time` (`values` holds `stride` per key) into `out`; false
+    // before the first key.
+    bool sample(float time, const float* values, size_t stride, float* out) const;
 
     std::vector<float> times_;
     Curves curves_;
@@ -41,7 +44,7 @@ public:
         times_[k] = time;
         angles_[k] = angle;
     }
-    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, const EventSink* events) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first, const EventSink* events) const override;
     uint32_t propertyId() const override { return skel::propertyId(Property::Rotate, bone_); }
 
 private:
@@ -61,7 +64,7 @@ public:
         values_[k * 2] = x;
         values_[k * 2 + 1] = y;
     }
-    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, const EventSink* events) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first, const EventSink* events) const override;
     uint32_t propertyId() const override { return skel::propertyId(kind_, bone_); }
 
 private:
@@ -74,18 +77,39 @@ class ColorTimeline : public CurveTimeline {
 public:
     ColorTimeline(int slot, size_t keys) : slot_(slot) {
         resizeKeys(keys);
-        colors_.assign(keys, Color4F{});
+        values_.assign(keys * 4, 0.0f);
     }
     void setKey(size_t k, float time, Color4F c) {
         times_[k] = time;
-        colors_[k] = c;
+        float* v = &values_[k * 4];
+        v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
     }
-    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, const EventSink* events) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first, const EventSink* events) const override;
     uint32_t propertyId() const override { return skel::propertyId(Property::Color, slot_); }
 
 private:
     int slot_;
-    std::vector<Color4F> colors_;
+    std::vector<float> values_;  // r, g, b, a per key
+};
+
+// A light colour (r, g, b, a) and a dark one (r, g, b) per key.
+class TwoColorTimeline : public CurveTimeline {
+public:
+    TwoColorTimeline(int slot, size_t keys) : slot_(slot) {
+        resizeKeys(keys);
+        values_.assign(keys * 7, 0.0f);
+    }
+    void setKey(size_t k, float time, Color4F light, Color4F dark) {
+        times_[k] = time;
+        float* v = &values_[k * 7];
+        v[0] = light.r, v[1] = light.g, v[2] = light.b, v[3] = light.a, v[4] = dark.r, v[5] = dark.g, v[6] = dark.b;
+    }
+    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first, const EventSink* events) const override;
+    uint32_t propertyId() const override { return skel::propertyId(Property::TwoColor, slot_); }
+
+private:
+    int slot_;
+    std::vector<float> values_;
 };
 
 // Swaps what a slot shows; an empty name shows nothing.
@@ -96,7 +120,7 @@ public:
         times_[k] = time;
         names_[k] = std::move(name);
     }
-    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, const EventSink* events) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first, const EventSink* events) const override;
     uint32_t propertyId() const override { return skel::propertyId(Property::Attachment, slot_); }
     float duration() const override { return times_.empty() ? 0 : times_.back(); }
 
@@ -118,7 +142,7 @@ public:
         times_[k] = time;
         keys_[k] = std::move(vertices);
     }
-    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, const EventSink* events) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first, const EventSink* events) const override;
     uint32_t propertyId() const override { return skel::propertyId(Property::Deform, slot_); }
 
 private:
@@ -135,7 +159,7 @@ public:
         times_[k] = time;
         orders_[k] = std::move(order);
     }
-    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, const EventSink* events) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first, const EventSink* events) const override;
     uint32_t propertyId() const override { return skel::propertyId(Property::DrawOrder, 0); }
     float duration() const override { return times_.empty() ? 0 : times_.back(); }
 
@@ -147,7 +171,7 @@ private:
 class EventTimeline : public Timeline {
 public:
     explicit EventTimeline(std::vector<Event> events) : events_(std::move(events)) {}
-    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, const EventSink* events) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, float alpha, bool first, const EventSink* events) const override;
     uint32_t propertyId() const override { return skel::propertyId(Property::Event, 0); }
     float duration() const override { return events_.empty() ? 0 : events_.back().time; }
 

@@ -98,7 +98,7 @@ void SdlRenderer::applyBlend(SDL_Texture* texture, BlendMode blend) {
     if (rc == 0) return;
     // The software renderer knows only the standard modes.
     if (vellum::log::once("blend-mode-fallback"))
-        vellum::log::warn("this renderer cannot blend premultiplied colours; using plain alpha blending");
+        vellum::log::warn("this renderer cannot blend premultiplied, multiplied or screened colours; using plain alpha blending");
     if (texture)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     else

@@ -8,6 +8,7 @@
 #include "Pack.h"
 #include "PictureBook.h"
 #include "media/Texture.h"
+#include "phases/phase5/Phase5Tables.h"
 
 namespace {
 
@@ -21,6 +22,21 @@ Size decoded(const std::string& name) {
     std::string why;
     if (!vellum::decodeImage(pack::bytes(pack::path(name)), w, h, rgba, why)) return {};
     return {w, h};
+}
+
+// A picture's pixels, top row first, four bytes each.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+};
+
+Pixels pixels(const std::string& name) {
+    Pixels p;
+    std::string why;
+    if (!vellum::decodeImage(pack::bytes(pack::path(name)), p.w, p.h, p.rgba, why)) return {};
+    return p;
 }
 
 TEST(AssetPack, EveryInventoryFileIsInThePack) {
@@ -149,6 +165,58 @@ TEST(AssetPack, HitAreasReachThePointsTheGameMarks) {
         EXPECT_LE(std::abs(r.px - r.x), s.w / 2.0) << r.what;
         EXPECT_LE(std::abs(r.py - r.y), s.h / 2.0) << r.what;
     }
+}
+
+// Pictures that stand over one another on a screen must cover what they mean to cover.
+TEST(AssetPack, LayeredScenesLineUp) {
+    // The finale's crown hides the pale crown of the building screen behind it: every pale leaf
+    // pixel of "phase1_BG.png" lies under an opaque pixel of the tree's back part, whose canvas
+    // stands at (512, 430), 800 x 760 (screen pixel (x, y) is its pixel (x - 112, y + 42)).
+    Pixels bg = pixels("phase1_BG.png"), tree = pixels("phase1_Tree_Back_Part.png");
+    ASSERT_EQ(bg.w, 1024);
+    ASSERT_EQ(tree.w, 800);
+    int pale = 0, shown = 0;
+    for (int y = 0; y < bg.h; y += 2)
+        for (int x = 0; x < bg.w; x += 2) {
+            const uint8_t* p = bg.at(x, y);
+            if (std::abs(p[0] - 129) > 3 || std::abs(p[1] - 179) > 3 || std::abs(p[2] - 121) > 3) continue;
+            ++pale;
+            if (!tree.inside(x - 112, y + 42) || tree.at(x - 112, y + 42)[3] < 255) ++shown;
+        }
+    EXPECT_GT(pale, 20000);
+    EXPECT_EQ(shown, 0) << "pale leaves show around the finale's tree";
+    // The crown and the leaves in front of it end inside their canvas: nothing touches its side
+    // edges, where it would end in a straight cut.
+    for (const char* part : {"phase1_Tree_Back_Part.png", "phase1_Tree_Front_Part.png"}) {
+        Pixels p = pixels(part);
+        int touching = 0;
+        for (int y = 0; y < p.h; ++y) touching += p.at(0, y)[3] > 0 || p.at(p.w - 1, y)[3] > 0;
+        EXPECT_EQ(touching, 0) << part;
+    }
+
+    // The meal is eaten in the room that was decorated.
+    EXPECT_EQ(pack::bytes(pack::path("P3_ipad_size.png")), pack::bytes(pack::path("P2_ipad_size.png")));
+
+    // The thinking bubble serves three diners who sit below it, so its trail runs straight down
+    // from the middle of the cloud, where the wanted item is drawn (80 from the left edge).
+    Pixels bubble = pixels("P3_thinking_thinking.png");
+    ASSERT_EQ(bubble.h, 170);
+    double sum = 0;
+    int count = 0;
+    for (int y = 135; y < bubble.h; ++y)
+        for (int x = 0; x < bubble.w; ++x)
+            if (bubble.at(x, y)[3] > 128) sum += x, ++count;
+    ASSERT_GT(count, 100);
+    EXPECT_NEAR(sum / count, 80, 2);
+
+    // A kiss fits on one cheek: the lips are narrower than the gap between two kiss spots of a face.
+    Size lips = decoded("phase5_lips.png");
+    for (size_t i = 0; i < phase5::kKissSpots.size(); ++i)
+        for (size_t j = i + 1; j < phase5::kKissSpots.size(); ++j) {
+            const auto &a = phase5::kKissSpots[i], &b = phase5::kKissSpots[j];
+            if (a.face != b.face) continue;
+            EXPECT_LE(lips.w + 8, std::abs(a.at.x - b.at.x) + std::abs(a.at.y - b.at.y)) << "spots " << i << " and " << j;
+        }
 }
 
 // Children who cannot read play the game, and real art writes no words on objects: only the

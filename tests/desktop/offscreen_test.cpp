@@ -101,6 +101,8 @@ TEST_F(OffscreenTest, BlendModesMixAsTheirNamesSay) {
         {BlendMode::Alpha, {128, 127, 0, 255}},
         {BlendMode::Additive, {128, 255, 0, 255}},
         {BlendMode::Premultiplied, {255, 127, 0, 255}},
+        {BlendMode::Multiply, {0, 127, 0, 255}},
+        {BlendMode::Screen, {255, 255, 0, 255}},
     };
     auto s = surface();
     ASSERT_TRUE(s);
@@ -120,6 +122,30 @@ TEST_F(OffscreenTest, BlendModesMixAsTheirNamesSay) {
                 << "blend " << static_cast<int>(c.blend) << (t ? " textured" : " untextured");
         }
     }
+}
+
+TEST_F(OffscreenTest, TwoColourTintRunsFromTheDarkColourToTheLight) {
+    // A picture black on the left, white on the right, tinted red (light) over blue (dark).
+    auto s = surface();
+    ASSERT_TRUE(s);
+    std::vector<uint8_t> pixels;
+    for (int x = 0; x < 16; ++x) pixels.insert(pixels.end(), {uint8_t(x < 8 ? 0 : 255), uint8_t(x < 8 ? 0 : 255), uint8_t(x < 8 ? 0 : 255), 255});
+    vellum::Texture* page = vellum::Texture::createWithPixels(16, 1, pixels, "tint.png");
+    const vellum::Vertex v[4] = {{0, 0, 0, 0.5f, kRed}, {1024, 0, 1, 0.5f, kRed}, {1024, 768, 1, 0.5f, kRed},
+                                 {0, 768, 0, 0.5f, kRed}};
+    const Color4B darks[4] = {kBlue, kBlue, kBlue, kBlue};
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    vellum::DrawList list;
+    list.drawTintedTriangles(page, BlendMode::Alpha, v, darks, 4, quad, 6);
+    s->renderer().submit(list, {1024, 768});
+    Frame f;
+    ASSERT_TRUE(s->renderer().readPixels(f.rgba, f.width, f.height));
+    // Where the picture is white the light colour shows; where it is black, the dark one, or
+    // black where the renderer draws the plain triangles.
+    Color4B light = f.atDesign(900, 384), dark = f.atDesign(100, 384);
+    EXPECT_TRUE(near(light, kRed, 3)) << int(light.r) << " " << int(light.g) << " " << int(light.b);
+    EXPECT_TRUE(near(dark, s->renderer().drawsDirectly() ? kBlue : kBlack, 3))
+        << int(dark.r) << " " << int(dark.g) << " " << int(dark.b);
 }
 
 TEST_F(OffscreenTest, SoftwareRendererDrawsTheSameScene) {

@@ -36,7 +36,7 @@ TEST_F(LabelTest, FontNamesMapToInstalledFontsAndUnknownOnesFallBackOnce) {
     const Case cases[] = {
         {"Arial Rounded MT Bold", false, kComfortaa + "Comfortaa-Bold.ttf", false},
         {"Arial Rounded MT Bold", true, kComfortaa + "Comfortaa-Bold.ttf", false},
-        {"Nunito-Regular", false, kComfortaa + "Comfortaa-Regular.ttf", false},
+        {"Nunito-Regular", false, kComfortaa + "Comfortaa-Bold.ttf", false},
         {"Nunito-Regular", true, kComfortaa + "Comfortaa-Bold.ttf", false},
         {"No Such Font", false, kDejaVu + "DejaVuSans.ttf", false},
         {"No Such Font", true, kDejaVu + "DejaVuSans-Bold.ttf", false},

@@ -127,4 +127,31 @@ TEST_F(DrawListTest, GeometryThatCannotMakeATriangleIsDropped) {
     EXPECT_EQ(list.triangleCount(), 1u);
 }
 
+TEST_F(DrawListTest, TintedTrianglesKeepTheirDarkColoursInTheirOwnBatch) {
+    Texture* a = picture("a.png");
+    DrawList list;
+    Vertex v[3];
+    const Color4B darks[3] = {{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}};
+    const uint16_t tri[3] = {0, 1, 2};
+    list.drawTriangles(a, BlendMode::Alpha, v, 3, tri, 3);
+    list.drawTintedTriangles(a, BlendMode::Alpha, v, darks, 3, tri, 3);
+    list.drawTintedTriangles(a, BlendMode::Alpha, v, darks, 3, tri, 3);
+    quad(list, a, BlendMode::Alpha, 0);
+    ASSERT_EQ(list.drawCalls(), 3u);  // plain, tinted (both calls), plain quad
+    const auto& tinted = list.batches()[1];
+    EXPECT_TRUE(tinted.tinted);
+    EXPECT_FALSE(list.batches()[0].tinted || list.batches()[2].tinted);
+    ASSERT_EQ(list.darks().size(), 6u);
+    EXPECT_EQ(list.darks()[tinted.firstDark + 5].r, 30);
+    // A renderer that cannot tint draws the plain triangles.
+    struct Plain : Renderer {
+        size_t triangles = 0;
+        void drawTriangles(const Texture*, BlendMode, const Vertex*, size_t, const uint16_t*, size_t n) override {
+            triangles += n / 3;
+        }
+    } plain;
+    plain.drawTintedTriangles(a, BlendMode::Alpha, v, darks, 3, tri, 3);
+    EXPECT_EQ(plain.triangles, 1u);
+}
+
 }  // namespace

@@ -77,10 +77,15 @@ public:
         vellum::BlendMode blend;
         std::vector<vellum::Vertex> vertices;
         std::vector<uint16_t> indices;
+        std::vector<vellum::Color4B> darks;  // a two-colour tinted call's dark colours
     };
     void drawTriangles(const vellum::Texture* texture, vellum::BlendMode blend, const vellum::Vertex* v, size_t nv,
                        const uint16_t* idx, size_t ni) override {
-        calls.push_back({texture, blend, {v, v + nv}, {idx, idx + ni}});
+        calls.push_back({texture, blend, {v, v + nv}, {idx, idx + ni}, {}});
+    }
+    void drawTintedTriangles(const vellum::Texture* texture, vellum::BlendMode blend, const vellum::Vertex* v,
+                             const vellum::Color4B* darks, size_t nv, const uint16_t* idx, size_t ni) override {
+        calls.push_back({texture, blend, {v, v + nv}, {idx, idx + ni}, {darks, darks + nv}});
     }
     std::vector<Call> calls;
 };

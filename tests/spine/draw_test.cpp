@@ -1,4 +1,6 @@
 // What a skeleton hands the renderer: triangles in draw order, per page and blend, tinted.
+#include <nlohmann/json.hpp>
+
 #include "SpineTest.h"
 
 using namespace vellum;
@@ -63,4 +65,36 @@ TEST_F(SpineTest, DrawOrderKeysChangeWhatIsDrawnOverWhat) {
     torso->computeWorldVertices(*p->findBone("body"), v);
     EXPECT_NEAR(r.calls[0].vertices[8].x, v[0], 1e-3);  // the torso comes third
     EXPECT_NEAR(r.calls[0].vertices[8].y, v[1], 1e-3);
+}
+
+TEST_F(SpineTest, ClippingBlendModesAndTwoColourTintReachTheRenderer) {
+    nlohmann::json j = nlohmann::json::parse(fixture("puppet.json"));
+    // A window left of x = 5 clips the torso (its slot is the end); the arm after it is whole.
+    const nlohmann::json window = {{"name", "window"}, {"bone", "root"}, {"attachment", "window"}};
+    j["slots"].insert(j["slots"].begin(), window);
+    j["skins"][0]["attachments"]["window"]["window"] = {
+        {"type", "clipping"}, {"end", "body"}, {"vertexCount", 4}, {"vertices", {-100, 0, 5, 0, 5, 300, -100, 300}}};
+    for (auto& slot : j["slots"]) {
+        if (slot["name"] == "glow") slot["blend"] = "multiply";
+        if (slot["name"] == "dirt") {
+            slot["blend"] = "screen";
+            slot["dark"] = "ff2000";
+        }
+    }
+    const std::string atlas = write("puppet.atlas", fixture("puppet.atlas"));
+    auto* p = puppet(write("tinted.json", j.dump()), atlas);
+    ASSERT_TRUE(p->isLoaded());
+    RecordingRenderer r;
+    p->draw(r, AffineTransform::identity());
+    ASSERT_EQ(r.calls.size(), 4u);  // clipped torso and whole arm; multiplied glow; face; screened, tinted dirt
+    const auto& first = r.calls[0].vertices;
+    ASSERT_GT(first.size(), 8u);  // the torso's quad cut along the window's edge
+    for (size_t i = 0; i + 4 < first.size(); ++i) EXPECT_LE(first[i].x, 5 + 1e-3) << i;
+    EXPECT_GT(first.back().x, 5);  // the arm reaches past the window
+    EXPECT_EQ(r.calls[1].blend, BlendMode::Multiply);
+    EXPECT_TRUE(r.calls[1].darks.empty());
+    EXPECT_EQ(r.calls[3].blend, BlendMode::Screen);
+    ASSERT_EQ(r.calls[3].darks.size(), 4u);
+    EXPECT_EQ(r.calls[3].darks[0], (Color4B{255, 32, 0, 255}));
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }

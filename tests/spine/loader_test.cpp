@@ -97,6 +97,7 @@ TEST_F(SpineTest, DamagedFilesLeaveANodeThatDrawsWhatItCan) {
         {"truncated atlas", json, atlas.substr(0, atlas.find("xy: 20, 0") + 9), "bad.atlas", true, 4},
         {"no atlas file", json, "", "bad.atlas", true, 0},
         {"a missing page", json, lostPage, "missing.png", true, 20},
+        {"a 4.x export", R"({"skeleton": {"spine": "4.1.17"}, "bones": [{"name": "arm"}]})", atlas, "4.1.17", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,6 +117,75 @@ TEST_F(SpineTest, DamagedFilesLeaveANodeThatDrawsWhatItCan) {
         EXPECT_EQ(drawn(p).size(), c.verticesDrawn);
         EXPECT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems.front());
         EXPECT_EQ(problemsMentioning(c.culprit), 1u);
+        p->removeFromParent();
+    }
+}
+
+// A constraint that cannot work costs itself only: one line each, the rest animates and draws.
+TEST_F(SpineTest, BrokenConstraintsCostOnlyThemselves) {
+    const json base = json::parse(fixture("puppet.json"));
+    auto rail = [](json patch) {
+        json r = {{"type", "path"}, {"vertexCount", 6}, {"lengths", {0, 0}}, {"vertices", json::array()}};
+        r.update(patch);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        json change;  // merged into the puppet
+        const char* culprit;
+    };
+    const Case cases[] = {
+        {"an IK chain that aims at itself", {{"ik", {{{"name", "k"}, {"bones", {"arm"}}, {"target", "arm"}}}}}, "own target"},
+        {"an IK chain naming a bone twice", {{"ik", {{{"name", "k"}, {"bones", {"body", "body"}}, {"target", "hat"}}}}}, "twice"},
+        {"a constraint on a missing bone",
+         {{"transform", {{{"name", "t"}, {"bones", {"ghost"}}, {"target", "head"}}}}}, "ghost"},
+        {"two constraints moving each other's targets",
+         {{"transform", {{{"name", "t1"}, {"bones", {"arm"}}, {"target", "head"}, {"order", 0}},
+                         {{"name", "t2"}, {"bones", {"head"}}, {"target", "arm"}, {"order", 1}}}}},
+         "each other"},
+        {"a mix beyond float range", {{"ik", {{{"name", "k"}, {"bones", {"arm"}}, {"target", "hat"}, {"mix", 1e39}}}}}, "range"},
+        {"a softness beyond float range",
+         {{"ik", {{{"name", "k"}, {"bones", {"body", "arm"}}, {"target", "root"}, {"softness", -1e39}}}}}, "range"},
+        {"a skin adding a constraint twice",
+         {{"ik", {{{"name", "k"}, {"bones", {"arm"}}, {"target", "hat"}, {"skin", true}}}}, {"skin-ik", {"k", "k"}}},
+         "twice"},
+        {"a path with no vertices",
+         {{"path", {{{"name", "p"}, {"bones", {"arm"}}, {"target", "dirt"}}}}, {"rail", rail({{"vertexCount", 0}})}},
+         "too few points"},
+        {"a path of no length",
+         {{"path", {{{"name", "p"}, {"bones", {"arm"}}, {"target", "dirt"}}}},
+          {"rail", rail({{"constantSpeed", false}, {"vertices", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}})}},
+         "no length"},
+        {"a clipping polygon too large to cut up",
+         {{"clip", {{"type", "clipping"}, {"end", "dirt"}, {"vertexCount", 300}, {"vertices", std::vector<float>(600, 1.0f)}}}},
+         "not applied"},
+        {"a clipping end slot that never comes",
+         {{"clip", {{"type", "clipping"}, {"end", "nowhere"}, {"vertexCount", 3}, {"vertices", {0, 0, 50, 0, 0, 300}}}}},
+         "nowhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        problems.clear();
+        log::resetOnce();
+        json j = base;
+        for (const char* kind : {"ik", "transform", "path"})
+            if (c.change.contains(kind)) j[kind] = c.change[kind];
+        if (c.change.contains("skin-ik")) j["skins"][0]["ik"] = c.change["skin-ik"];
+        // Paths and clips take the dirt slot's place; the dirt goes.
+        for (const char* extra : {"rail", "clip"})
+            if (c.change.contains(extra)) {
+                j["slots"][4]["attachment"] = extra;
+                j["skins"][0]["attachments"]["dirt"] = {{extra, c.change[extra]}};
+            }
+        auto* p = puppet(write("broken.json", j.dump()), write("puppet.atlas", fixture("puppet.atlas")));
+        ASSERT_TRUE(p->isLoaded());
+        p->skeleton()->setSkin("default");
+        p->setAnimation(1, "wave", true);
+        frames(40);
+        EXPECT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems.front());
+        EXPECT_EQ(problemsMentioning(c.culprit), 1u);
+        EXPECT_GE(drawn(p).size(), 12u);  // torso, arm and face at least
+        for (const auto& v : drawn(p)) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
         p->removeFromParent();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../Canvas.h"
 
@@ -50,6 +51,18 @@ inline void garden(Canvas& c, double groundY) {
     }
 }
 
+// The corners of a rounded box as a polygon (for clipping to a card or a round swatch).
+inline std::vector<Pt> roundedBox(double x, double y, double w, double h, double r) {
+    std::vector<Pt> pts;
+    const Pt centres[] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 8; ++i) {
+            double a = (k * 90 - 90 + i * 90.0 / 8) * M_PI / 180;
+            pts.push_back({centres[k].x + r * std::cos(a), centres[k].y + r * std::sin(a)});
+        }
+    return pts;
+}
+
 inline void woodPanel(Canvas& c, double x, double y, double w, double h, double r = 18) {
     c.roundRect(x, y, w, h, r, kWood, 5);
     for (double yy = y + 22; yy < y + h - 10; yy += 26) c.line(x + 12, yy, x + w - 12, yy, kWoodDark.withAlpha(0.35), 2);
@@ -61,6 +74,13 @@ inline void roundButton(Canvas& c, double cx, double cy, double r, Rgba colour) 
     c.circle(cx, cy, r, hex(0xffffff), 0);
     c.circle(cx, cy, r - 6, colour, 3);
     c.ellipse(cx - r * 0.25, cy - r * 0.45, r * 0.4, r * 0.18, hex(0xffffff, 0.35), 0);
+}
+
+// The short caption of a round button, inside its coloured disc below the icon (clear of the rim).
+inline void buttonCaption(Canvas& c, const std::string& text, double cx, double cy, double r) {
+    double inner = r - 6, y = cy + inner * 0.55, size = inner * 0.32;
+    double halfChord = std::sqrt(inner * inner - (y - cy + size * 0.5) * (y - cy + size * 0.5));
+    c.labelFit(text, cx, y, size, halfChord * 2 - 6, hex(0xffffff), hex(0x000000, 0.4));
 }
 
 // An arrow pointing right (dir = 1) or left (dir = -1) inside a box of size s centred on (cx, cy).

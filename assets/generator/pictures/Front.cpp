@@ -75,8 +75,10 @@ void addFrontPictures(PictureBook& book) {
         c.star(40, 40, 18, 6, 4, hex(0xffffff), 0, 45);
     });
     book.add("round indication.png", 60, 60, [](Canvas& c) { c.arc(30, 30, 24, 0, 360, hex(0xffffff), 6); });
+    // The ladder's shadow on the grass: the picture stands at (690, 308), the ladder's feet touch the
+    // ground at y 191 (canvas y 267), and the sun on the left casts it a little to the right.
     book.add("Main_ladder_shadow.png", 110, 300, [](Canvas& c) {
-        c.polygon({{20, 0}, {70, 0}, {110, 300}, {60, 300}}, hex(0x000000, 0.18), 0);
+        for (int i = 0; i < 6; ++i) c.ellipse(56 + i * 2, 270, 52 - i * 7, 12 - i * 1.5, hex(0x1f4a14, 0.1), 0);
     });
     book.add("Main_Ladder.png", 90, 300, [](Canvas& c) {
         // rungs first, so their ends tuck under the two rails
@@ -93,14 +95,14 @@ void addFrontPictures(PictureBook& book) {
     for (bool on : {true, false}) {
         book.add(std::string("Main_sound-") + (on ? "on" : "off") + ".png", 120, 120, [on](Canvas& c) {
             roundButton(c, 60, 58, 54, on ? hex(0xf7b32b) : hex(0x9aa0a6));
-            musicNote(c, 60, 50, 60, hex(0xffffff));
-            if (!on) c.line(24, 24, 96, 92, hex(0xd63a3a), 9);
-            c.label(on ? "music" : "no music", 60, 100, 14, hex(0xffffff), hex(0x000000, 0.4));
+            musicNote(c, 60, 42, 52, hex(0xffffff));
+            if (!on) c.line(30, 20, 90, 72, hex(0xd63a3a), 8);
+            buttonCaption(c, on ? "music" : "no music", 60, 58, 54);
         });
         book.add(std::string("sound-") + (on ? "on" : "off") + ".png", 100, 100, [on](Canvas& c) {
             roundButton(c, 50, 48, 46, on ? hex(0x3fa7d6) : hex(0x9aa0a6));
-            speaker(c, 50, 44, 56, on);
-            c.label(on ? "sound" : "quiet", 50, 82, 12, hex(0xffffff), hex(0x000000, 0.4));
+            speaker(c, 50, 38, 48, on);
+            buttonCaption(c, on ? "sound" : "quiet", 50, 48, 46);
         });
     }
     book.add("Level_bg.png", 1024, 768, [](Canvas& c) {
@@ -112,7 +114,7 @@ void addFrontPictures(PictureBook& book) {
         book.add("Level_" + std::to_string(n) + ".png", 180, 180, [n](Canvas& c) { levelTile(c, n); });
     book.add("back.png", 100, 100, [](Canvas& c) {
         roundButton(c, 50, 48, 46, hex(0xf25c54));
-        arrow(c, 50, 46, 54, -1, hex(0xffffff));
-        c.label("back", 50, 84, 12, hex(0xffffff), hex(0x000000, 0.4));
+        arrow(c, 50, 38, 46, -1, hex(0xffffff));
+        buttonCaption(c, "back", 50, 48, 46);
     });
 }

@@ -61,18 +61,62 @@ void board(Canvas& c, int b, double cx, double cy, double w, double h) {
     c.labelFit(d.word, cx, cy + h * 0.04, h * 0.36, w * 0.72, hex(0xffffff), col.darker(0.45));
 }
 
-void finalTreeBack(Canvas& c) {
-    Pt base = kFinal.px(515, 60), top = kFinal.px(515, 360);
-    c.polygon({{base.x - 70, base.y}, {base.x + 70, base.y}, {top.x + 45, top.y}, {top.x - 45, top.y}}, kWoodDark, 5);
-    c.line(top.x - 20, top.y + 40, top.x - 120, top.y - 30, kWoodDark, 24);
-    c.line(top.x + 20, top.y + 60, top.x + 140, top.y - 10, kWoodDark, 24);
-    for (auto [x, y, r] : std::vector<std::tuple<double, double, double>>{
-             {512, 640, 220}, {300, 560, 150}, {720, 560, 150}, {400, 720, 150}, {640, 720, 150}, {512, 470, 150}}) {
-        Pt p = kFinal.px(x, y);
-        c.circle(p.x, p.y, r, kLeafDark, 4);
+// The lobes of the big tree's crown in design points (centre, radius). The building screen's
+// background draws them pale; the finale draws them a little larger in full colour, so its crown
+// covers the pale one and still lies inside the finale's canvas (x 112..912).
+struct Lobe {
+    double x, y, r;
+};
+const Lobe kCrown[] = {{512, 618, 200}, {265, 528, 132}, {760, 538, 134}, {195, 393, 66}, {830, 383, 66}};
+constexpr double kFinalCrownGrowth = 10;
+
+// One crown: every lobe drawn with its outline first, then every lobe filled over them, so only the
+// crown's outer edge shows.
+void finalCrown(Canvas& c) {
+    for (const Lobe& l : kCrown) {
+        Pt p = kFinal.px(l.x, l.y);
+        c.circle(p.x, p.y, l.r + kFinalCrownGrowth + 2.5, kLeafDark.darker(0.6), 0);
     }
-    Pt crown = kFinal.px(512, 660);
-    c.circle(crown.x, crown.y, 160, kLeaf, 0);
+    for (const Lobe& l : kCrown) {
+        Pt p = kFinal.px(l.x, l.y);
+        c.circle(p.x, p.y, l.r + kFinalCrownGrowth, kLeafDark, 0);
+    }
+    // lighter clumps of leaves on top, and a few leaves' glints
+    for (auto [x, y, r] : std::vector<std::tuple<double, double, double>>{
+             {512, 650, 150}, {300, 560, 90}, {730, 565, 92}, {215, 420, 42}, {812, 410, 42}, {420, 520, 70}, {610, 515, 72}}) {
+        Pt p = kFinal.px(x, y);
+        c.circle(p.x, p.y, r, kLeaf, 0);
+    }
+    for (auto [x, y] : std::vector<std::pair<double, double>>{
+             {450, 700}, {560, 720}, {300, 590}, {700, 600}, {380, 560}, {640, 560}, {230, 440}, {800, 430}}) {
+        Pt p = kFinal.px(x, y);
+        c.ellipse(p.x, p.y, 16, 9, hex(0x86d66e), 0);
+    }
+}
+
+void finalTreeBack(Canvas& c) {
+    finalCrown(c);
+    Pt base = kFinal.px(515, 60), top = kFinal.px(515, 380);
+    c.polygon({{base.x - 70, base.y}, {base.x + 70, base.y}, {top.x + 45, top.y}, {top.x - 45, top.y}}, kWoodDark, 5);
+    c.line(top.x - 20, top.y + 40, top.x - 110, top.y - 20, kWoodDark, 24);
+    c.line(top.x + 20, top.y + 60, top.x + 130, top.y, kWoodDark, 24);
+}
+
+// Tufts of grass: a few curved blades from one root, two greens.
+void grassTuft(Canvas& c, double x, double y, double s) {
+    cairo_t* cr = c.cr();
+    const double blades[][2] = {{-0.9, 0.75}, {-0.4, 1.0}, {0.1, 1.15}, {0.55, 0.95}, {1.0, 0.7}};
+    int i = 0;
+    for (auto [lean, height] : blades) {
+        Rgba col = i++ % 2 ? kLeaf : kLeafDark;
+        double tipX = x + lean * s * 0.7, tipY = y - height * s;
+        cairo_move_to(cr, x - s * 0.14, y);
+        cairo_curve_to(cr, x - s * 0.1, y - height * s * 0.5, tipX - lean * s * 0.1, tipY + s * 0.2, tipX, tipY);
+        cairo_curve_to(cr, tipX - lean * s * 0.05, tipY + s * 0.3, x + s * 0.12, y - height * s * 0.4, x + s * 0.14, y);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, col.r, col.g, col.b, 1);
+        cairo_fill(cr);
+    }
 }
 
 }  // namespace
@@ -84,9 +128,7 @@ void addPhase1Pictures(PictureBook& book) {
         cloud(c, 880, 70, 90);
         // the big tree the house is built in
         c.polygon({{440, 700}, {590, 700}, {560, 300}, {470, 300}}, kWoodDark, 5);
-        for (auto [x, y, r] : std::vector<std::tuple<double, double, double>>{
-                 {512, 140, 200}, {250, 230, 140}, {780, 220, 150}, {140, 360, 90}, {900, 380, 90}})
-            c.circle(x, y, r, kLeafDark.lighter(0.35), 0);
+        for (const Lobe& l : kCrown) c.circle(l.x, 768 - l.y, l.r, kLeafDark.lighter(0.35), 0);
     });
     book.add("Hammer_Particals.png", 80, 80, [](Canvas& c) {
         c.star(40, 40, 38, 12, 8, hex(0xfff176), 2);
@@ -105,9 +147,15 @@ void addPhase1Pictures(PictureBook& book) {
         }
     });
     for (int h = 1; h <= 2; ++h) {
+        // The preview card: the house stands on a strip of grass inside the card.
         book.add("phase1_House_" + std::to_string(h) + ".png", 400, 400, [h](Canvas& c) {
-            c.roundRect(6, 6, 388, 388, 30, hex(0xd9f2ff), 4);
-            houses::drawWhole(c, {{520, 440}, {200, 210}, 0.6}, h, 1);
+            c.roundRect(6, 6, 388, 388, 30, hex(0xd9f2ff), 0);
+            c.save();
+            c.clipTo(roundedBox(6, 6, 388, 388, 30));
+            c.rect(0, 372, 400, 28, kLeaf, 0);
+            houses::drawWhole(c, {{520, 440}, {204, 190}, 0.58}, h, 1);
+            c.restore();
+            c.polyline(roundedBox(6, 6, 388, 388, 30), hex(0xd9f2ff).darker(0.55), 4, true);
         });
         // the colour swatches: the chosen house in each paint
         for (int col = 1; col <= 3; ++col)
@@ -115,7 +163,10 @@ void addPhase1Pictures(PictureBook& book) {
                      [h, col](Canvas& c) {
                          houses::Paint p = houses::paintOf(col);
                          c.circle(65, 65, 61, p.walls.lighter(0.55), 4);
-                         houses::drawWhole(c, {{520, 440}, {65, 68}, 0.19}, h, col);
+                         c.save();
+                         c.clipTo(roundedBox(8, 8, 114, 114, 57));
+                         houses::drawWhole(c, {{520, 440}, {66, 64}, 0.16}, h, col);
+                         c.restore();
                          c.circle(104, 104, 16, p.roof, 3);
                      });
     }
@@ -172,12 +223,13 @@ void addPhase1Pictures(PictureBook& book) {
     // the finale
     book.add("phase1_Tree_Back_Part.png", int(kFinalW), int(kFinalH), [](Canvas& c) { finalTreeBack(c); });
     book.add("phase1_Tree_Front_Part.png", int(kFinalW), int(kFinalH), [](Canvas& c) {
+        // leaves in front of the crown's sides, all inside the canvas
         for (auto [x, y, s] : std::vector<std::tuple<double, double, double>>{
-                 {200, 470, 140}, {830, 470, 140}, {160, 640, 120}, {870, 650, 120}})
+                 {240, 470, 110}, {790, 465, 110}, {300, 660, 100}, {735, 665, 100}})
             leafCluster(c, kFinal.x(x), kFinal.y(y), s);
-        for (double x = 420; x <= 610; x += 38) {  // grass at the foot of the tree
-            Pt g = kFinal.px(x, 62);
-            c.polygon({{g.x - 14, g.y + 8}, {g.x, g.y - 22}, {g.x + 14, g.y + 8}}, kLeaf, 2);
+        for (double x = 430; x <= 600; x += 34) {  // grass at the foot of the tree
+            Pt g = kFinal.px(x, 54);
+            grassTuft(c, g.x, g.y, 30 + int(x) % 3 * 4);
         }
     });
     book.add("phase1_Stairs.png", int(kFinalW), int(kFinalH), [](Canvas& c) {

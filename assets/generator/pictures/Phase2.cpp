@@ -2,6 +2,7 @@
 
 #include "../PictureBook.h"
 #include "Common.h"
+#include "Room.h"
 
 using namespace art;
 
@@ -184,18 +185,31 @@ void item(Canvas& c, int category, int n, double cx, double cy, double s) {
 
 }  // namespace
 
+namespace room {
+
+void walls(Canvas& c) {
+    c.verticalGradient(0, 0, 1024, 520, hex(0xffe7c2), hex(0xf7cf98));  // plank wall
+    for (int x = 0; x < 1024; x += 64) c.line(x, 0, x, 520, hex(0xe8b878, 0.5), 3);
+    c.verticalGradient(0, 520, 1024, 248, hex(0xc98a4b), hex(0x9c6331));  // floor
+    for (int y = 540; y < 768; y += 36) c.line(0, y, 1024, y, kWoodDark.withAlpha(0.4), 2);
+    // a window with leaves outside
+    c.rect(760, 120, 200, 170, hex(0xffffff), 6);
+    c.rect(772, 132, 176, 146, hex(0x8fd3f4), 2);
+    leafCluster(c, 830, 250, 80);
+    c.line(860, 132, 860, 278, hex(0xffffff), 6);
+}
+
+void lamp(Canvas& c, double shadeTop) {
+    double cx = c.width() / 2.0;
+    c.line(cx, 0, cx, shadeTop, kInk, 4);
+    c.polygon({{cx - 30, shadeTop}, {cx + 30, shadeTop}, {cx + 70, shadeTop + 60}, {cx - 70, shadeTop + 60}}, hex(0xf7b32b), 4);
+    c.ellipse(cx, shadeTop + 68, 24, 14, hex(0xfff6a0), 2);
+}
+
+}  // namespace room
+
 void addPhase2Pictures(PictureBook& book) {
-    book.add("P2_ipad_size.png", 1024, 768, [](Canvas& c) {
-        c.verticalGradient(0, 0, 1024, 520, hex(0xffe7c2), hex(0xf7cf98));  // wall
-        for (int x = 0; x < 1024; x += 64) c.line(x, 0, x, 520, hex(0xe8b878, 0.5), 3);
-        c.verticalGradient(0, 520, 1024, 248, hex(0xc98a4b), hex(0x9c6331));  // floor
-        for (int y = 540; y < 768; y += 36) c.line(0, y, 1024, y, kWoodDark.withAlpha(0.4), 2);
-        // a window with leaves outside
-        c.rect(760, 120, 200, 170, hex(0xffffff), 6);
-        c.rect(772, 132, 176, 146, hex(0x8fd3f4), 2);
-        leafCluster(c, 830, 250, 80);
-        c.line(860, 132, 860, 278, hex(0xffffff), 6);
-    });
+    book.add("P2_ipad_size.png", 1024, 768, [](Canvas& c) { room::walls(c); });
     book.add("P2_Carpet.png", 620, 170, [](Canvas& c) {
         c.ellipse(310, 85, 300, 78, hex(0xe57373), 5);
         c.ellipse(310, 85, 250, 58, hex(0xffd27a), 0);
@@ -230,11 +244,7 @@ void addPhase2Pictures(PictureBook& book) {
         c.roundRect(40, 4, 30, 14, 6, hex(0x546e7a), 3);
         for (double x : {38.0, 55.0, 72.0}) c.line(x, 44, x - 2 * (x - 55) / 17, 114, hex(0x546e7a), 4);
     });
-    book.add("P2_light.png", 160, 130, [](Canvas& c) {
-        c.line(80, 0, 80, 40, kInk, 4);
-        c.polygon({{50, 40}, {110, 40}, {150, 100}, {10, 100}}, hex(0xf7b32b), 4);
-        c.ellipse(80, 108, 24, 14, hex(0xfff6a0), 2);
-    });
+    book.add("P2_light.png", 160, 130, [](Canvas& c) { room::lamp(c, 40); });
     book.add("indication_ero.png", 90, 90, [](Canvas& c) {
         c.arc(45, 55, 30, 180, 300, hex(0xffffff), 12);
         c.arc(45, 55, 30, 180, 300, hex(0xff9f1c), 7);

@@ -1,5 +1,6 @@
 #include "../PictureBook.h"
 #include "Common.h"
+#include "Room.h"
 
 using namespace art;
 
@@ -21,22 +22,10 @@ void juiceGlass(Canvas& c, double fill) {
 }  // namespace
 
 void addPhase3Pictures(PictureBook& book) {
-    book.add("P3_ipad_size.png", 1024, 768, [](Canvas& c) {
-        c.verticalGradient(0, 0, 1024, 560, hex(0xdff3e4), hex(0xbfe3c8));  // wall
-        for (int x = 32; x < 1024; x += 64)
-            for (int y = 32; y < 540; y += 64) c.circle(x, y, 5, hex(0xffffff, 0.6), 0);
-        c.verticalGradient(0, 560, 1024, 208, hex(0xc98a4b), hex(0x9c6331));  // floor
-        for (int y = 580; y < 768; y += 36) c.line(0, y, 1024, y, kWoodDark.withAlpha(0.4), 2);
-        c.rect(800, 110, 180, 150, hex(0xffffff), 6);
-        c.rect(812, 122, 156, 126, hex(0x8fd3f4), 2);
-        sun(c, 900, 170, 22);
-    });
-    book.add("P3_light.png", 160, 130, [](Canvas& c) {
-        c.line(80, 0, 80, 44, kInk, 4);
-        c.ellipse(80, 72, 70, 34, hex(0xf28da6), 4);
-        c.rect(12, 70, 136, 6, hex(0xf28da6).darker(0.7), 0);
-        c.ellipse(80, 100, 22, 14, hex(0xfff6a0), 2);
-    });
+    // The meal is in the room of phase 2: the same walls and the same lamp, here on a longer cord
+    // down over the table (the picture stands at (516, 647) and reaches up to the ceiling).
+    book.add("P3_ipad_size.png", 1024, 768, [](Canvas& c) { room::walls(c); });
+    book.add("P3_light.png", 160, 250, [](Canvas& c) { room::lamp(c, 150); });
     const Rgba chairs[] = {hex(0xf28da6), hex(0xc98a4b), hex(0x5aa9e6)};
     for (int n = 1; n <= 3; ++n) {
         Rgba col = chairs[n - 1];
@@ -72,14 +61,15 @@ void addPhase3Pictures(PictureBook& book) {
         book.add("Glass_Drinking_Animation_" + std::to_string(n) + ".png", 72, 104, [fill](Canvas& c) { juiceGlass(c, fill); });
     }
     // The thinking bubble; the wanted item is drawn over its cloud, centred at (80, 100) from the
-    // bubble's lower left corner.
+    // bubble's lower left corner. One picture serves the three diners, each of whom sits below
+    // its place, so the trail of small circles runs straight down from the cloud's middle.
     book.add("P3_thinking_thinking.png", 200, 170, [](Canvas& c) {
         Rgba w = hex(0xffffff);
-        c.circle(175, 160, 8, w, 3);
-        c.circle(158, 140, 12, w, 3);
-        c.ellipse(80, 70, 76, 62, w, 4);
-        c.circle(30, 40, 26, w, 0);
-        c.circle(130, 40, 26, w, 0);
+        c.circle(80, 161, 7, w, 3);
+        c.circle(80, 140, 11, w, 3);
+        c.ellipse(80, 66, 76, 58, w, 4);
+        c.circle(30, 38, 24, w, 0);
+        c.circle(130, 38, 24, w, 0);
     });
     for (int n = 1; n <= 4; ++n)
         book.add("P3_thinking_cup-cake_" + std::to_string(n) + ".png", 90, 90, [n](Canvas& c) {

@@ -7,42 +7,90 @@ using namespace art;
 namespace {
 
 // The blanket's three pictures share one canvas standing at (515, 285), x 215..815, y 135..435;
-// only the top edge rises: to y 290 (down), 345 (half way) and 395 (up to the chins).
+// only the top edge rises: to y 352 (folded at the foot of the bed, just over the bed's front),
+// 370 (half way, the sheet showing) and 395 (up to the chins). Its lower end stays behind the
+// bed's front (which covers y 215..310), so no blanket hangs below the bed.
 constexpr double kBlanketW = 600, kBlanketH = 300;
 const Placement kBlanket{{515, 285}, kBlanketW, kBlanketH};
+constexpr double kBlanketTops[] = {352, 370, 395};
 
-void blanket(Canvas& c, double topY) {
-    double top = kBlanket.y(topY), bottom = kBlanket.y(150);
+void blanket(Canvas& c, double topY, bool folded) {
+    double top = kBlanket.y(topY), bottom = kBlanket.y(235);
     cairo_t* cr = c.cr();
-    cairo_move_to(cr, 20, bottom);
-    cairo_line_to(cr, 20, top + 20);
-    cairo_curve_to(cr, 160, top - 10, 440, top - 10, 580, top + 20);
-    cairo_line_to(cr, 580, bottom);
-    cairo_close_path(cr);
+    auto shape = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 20, bottom);
+        cairo_line_to(cr, 20, top + 20);
+        cairo_curve_to(cr, 160, top - 10, 440, top - 10, 580, top + 20);
+        cairo_line_to(cr, 580, bottom);
+        cairo_close_path(cr);
+    };
+    shape();
     cairo_set_source_rgb(cr, 0.36, 0.55, 0.9);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0.18, 0.3, 0.55);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
+    c.save();
+    shape();
+    cairo_clip(cr);
     for (double x = 60; x < 560; x += 80)
-        for (double y = top + 40; y < bottom - 10; y += 60) c.star(x, y, 12, 5, 5, hex(0xfff59d, 0.9), 0);
-    c.rect(20, top + 8, 560, 18, hex(0xffffff, 0.85), 0);  // the sheet's fold
+        for (double y = top + (folded ? 24 : 48); y < bottom; y += 50) c.star(x + (int(y - top) / 50 % 2) * 40, y, 11, 5, 5, hex(0xfff59d, 0.9), 0);
+    if (folded) {  // the quilt folded over itself at the foot of the bed: its fold and stitching
+        c.restore();
+        cairo_new_path(cr);
+        cairo_move_to(cr, 22, top + 10);
+        cairo_curve_to(cr, 160, top - 18, 440, top - 18, 578, top + 10);
+        cairo_set_source_rgba(cr, 0.62, 0.76, 1, 0.9);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 26, top + 40);
+        cairo_curve_to(cr, 160, top + 14, 440, top + 14, 574, top + 40);
+        cairo_set_source_rgba(cr, 0.18, 0.3, 0.55, 0.7);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        return;
+    }
+    // the sheet folded back over the blanket's edge, and the fold's shadow under it
+    cairo_new_path(cr);
+    cairo_move_to(cr, 14, top + 14);
+    cairo_curve_to(cr, 160, top - 16, 440, top - 16, 586, top + 14);
+    cairo_line_to(cr, 586, top + 36);
+    cairo_curve_to(cr, 440, top + 8, 160, top + 8, 14, top + 36);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_fill(cr);
+    c.restore();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 22, top + 38);
+    cairo_curve_to(cr, 160, top + 10, 440, top + 10, 578, top + 38);
+    cairo_set_source_rgba(cr, 0.18, 0.3, 0.55, 0.6);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
 }
 
-// A pair of lips in a 52 x 34 box whose upper left corner is at (x, y), scaled by `scale`.
-void lips(Canvas& c, double x, double y, double scale, Rgba colour) {
+// A kiss: a small pair of lips centred on (cx, cy), `width` wide. The kiss picture is 24 wide, so
+// a kiss sits on one cheek and leaves a gap to the next (the kiss spots on a face are 40 apart).
+void lips(Canvas& c, double cx, double cy, double width, Rgba colour) {
     c.save();
-    c.translate(x, y);
-    c.scale(scale, scale);
+    c.translate(cx, cy);
+    double k = width / 44;
+    c.scale(k, k);
     cairo_t* cr = c.cr();
-    cairo_move_to(cr, 4, 17);
-    cairo_curve_to(cr, 14, 2, 22, 4, 26, 10);
-    cairo_curve_to(cr, 30, 4, 38, 2, 48, 17);
-    cairo_curve_to(cr, 38, 32, 14, 32, 4, 17);
+    cairo_move_to(cr, -22, 0);
+    cairo_curve_to(cr, -12, -15, -4, -13, 0, -7);
+    cairo_curve_to(cr, 4, -13, 12, -15, 22, 0);
+    cairo_curve_to(cr, 12, 16, -12, 16, -22, 0);
     cairo_close_path(cr);
     cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
-    cairo_fill(cr);
-    c.line(8, 17, 44, 17, colour.darker(0.6), 2);
+    cairo_fill_preserve(cr);
+    Rgba edge = colour.darker(0.6);
+    cairo_set_source_rgba(cr, edge.r, edge.g, edge.b, 1);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    c.line(-17, 0, 17, 0, edge, 2);
+    c.ellipse(-8, 6, 5, 2.5, hex(0xffffff, 0.45), 0);  // a shine on the lower lip
     c.restore();
 }
 
@@ -142,7 +190,7 @@ void addPhase5Pictures(PictureBook& book) {
     book.add("phase5_heart.png", 100, 92, [](Canvas& c) {
         c.heart(50, 48, 88, hex(0xf25c54), 4);
         c.ellipse(32, 30, 10, 7, hex(0xffffff, 0.5), 0);
-        lips(c, 50 - 26 * 1.15, 44 - 17 * 1.15, 1.15, hex(0xa8123a));  // a kiss on the heart
+        lips(c, 50, 46, 52, hex(0xa8123a));  // a kiss on the heart
     });
     book.add("phase5_music-toy.png", 120, 110, [](Canvas& c) {
         c.roundRect(10, 36, 100, 66, 14, hex(0xa26ee0), 4);
@@ -151,8 +199,8 @@ void addPhase5Pictures(PictureBook& book) {
         musicNote(c, 60, 18, 30, hex(0xa26ee0));
     });
     for (int n = 1; n <= 3; ++n) {
-        double top = n == 1 ? 290 : n == 2 ? 345 : 395;
-        book.add("phase5_blanket_" + std::to_string(n) + ".png", int(kBlanketW), int(kBlanketH), [top](Canvas& c) { blanket(c, top); });
+        double top = kBlanketTops[n - 1];
+        book.add("phase5_blanket_" + std::to_string(n) + ".png", int(kBlanketW), int(kBlanketH), [top, n](Canvas& c) { blanket(c, top, n == 1); });
     }
     book.add("phase5_bed_front_part.png", 660, 130, [](Canvas& c) {
         c.roundRect(6, 20, 648, 100, 30, hex(0xa1887f), 5);
@@ -176,7 +224,7 @@ void addPhase5Pictures(PictureBook& book) {
         c.roundRect(27, knobY - 32, 36, 64, 18, hex(0xffd84d), 4);
     });
     book.add("phase5_heart_ero.png", 30, 30, [](Canvas& c) { c.heart(15, 15, 26, hex(0xff80ab, 0.9), 2); });
-    book.add("phase5_lips.png", 52, 34, [](Canvas& c) { lips(c, 0, 0, 1, hex(0xe6265a)); });
+    book.add("phase5_lips.png", 28, 20, [](Canvas& c) { lips(c, 14, 10, 24, hex(0xe6265a)); });
     book.add("phase5_thinking.png", 200, 140, [](Canvas& c) {
         Rgba w = hex(0xffffff);
         c.circle(30, 128, 7, w, 3);

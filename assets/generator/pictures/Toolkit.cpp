@@ -30,16 +30,20 @@ void addToolkitPictures(PictureBook& book) {
         }
     });
     // The tap ring; its box is the place the child taps in phase 1, so it is larger than a finger.
+    // It pulses between 36 and 96 points on bark, leaves and faces: a thick magenta band with white
+    // edges and a warm glow around it stays plain to see at its smallest.
     book.add("Indication2.png", 120, 120, [](Canvas& c) {
-        c.arc(60, 60, 52, 0, 360, hex(0xffffff), 10);
-        c.arc(60, 60, 52, 0, 360, hex(0xff9f1c), 5);
-        c.arc(60, 60, 34, 0, 360, hex(0xffffff, 0.8), 4);
+        c.glow(60, 60, 36, 48, 60, hex(0xffe45c));
+        c.circle(60, 60, 28, hex(0xffffff, 0.3), 0);
+        c.arc(60, 60, 38, 0, 360, hex(0xffffff), 20);
+        c.arc(60, 60, 38, 0, 360, hex(0xff2d8a), 12);
+        c.arc(60, 60, 38, 200, 250, hex(0xffa6d0), 4);  // a shine on the band
     });
     book.add("menu.png", 100, 100, [](Canvas& c) {
         roundButton(c, 50, 48, 46, hex(0x6cc551));
-        c.polygon({{26, 50}, {50, 28}, {74, 50}}, hex(0xffffff), 0);
-        c.rect(33, 48, 34, 24, hex(0xffffff), 0);
-        c.rect(46, 58, 9, 14, hex(0x6cc551), 0);
-        c.label("home", 50, 84, 12, hex(0xffffff), hex(0x000000, 0.4));
+        c.polygon({{30, 44}, {50, 24}, {70, 44}}, hex(0xffffff), 0);
+        c.rect(36, 42, 28, 20, hex(0xffffff), 0);
+        c.rect(46, 50, 8, 12, hex(0x6cc551), 0);
+        buttonCaption(c, "home", 50, 48, 46);
     });
 }

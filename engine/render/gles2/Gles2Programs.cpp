@@ -25,21 +25,52 @@ void main() {
 }
 )";
 
-struct FragmentShader {
+// The tinted triangles' dark colours come as one more attribute.
+const char* const kTintedVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_colour;
+attribute vec4 a_dark;
+uniform vec4 u_toClip;
+varying vec2 v_texCoord;
+varying lowp vec4 v_colour;
+varying lowp vec4 v_dark;
+void main() {
+    gl_Position = vec4(a_position * u_toClip.xy + u_toClip.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_colour = a_colour;
+    v_dark = a_dark;
+}
+)";
+
+// One row per program: its kind, vertex and fragment shader.
+struct ProgramSource {
     Gles2Programs::Kind kind;
+    const char* vertex;
     const char* source;
 };
-const FragmentShader kFragmentShaders[] = {
-    {Gles2Programs::Textured, R"(
+const ProgramSource kFragmentShaders[] = {
+    {Gles2Programs::Textured, kVertexShader, R"(
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
 varying lowp vec4 v_colour;
 void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_colour; }
 )"},
-    {Gles2Programs::Coloured, R"(
+    {Gles2Programs::Coloured, kVertexShader, R"(
 varying vec2 v_texCoord;
 varying lowp vec4 v_colour;
 void main() { gl_FragColor = v_colour; }
+)"},
+    // A texel's colour runs from the dark colour (at 0) to the light one (at 1).
+    {Gles2Programs::Tinted, kTintedVertexShader, R"(
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying lowp vec4 v_colour;
+varying lowp vec4 v_dark;
+void main() {
+    vec4 t = texture2D(u_texture, v_texCoord);
+    gl_FragColor = vec4((1.0 - t.rgb) * v_dark.rgb + t.rgb * v_colour.rgb, t.a * v_colour.a);
+}
 )"},
 };
 
@@ -63,12 +94,16 @@ GLuint compile(const GlesFunctions& gl, GLenum type, const char* body, std::stri
 }  // namespace
 
 bool Gles2Programs::build(const GlesFunctions& gl, std::string& error) {
-    GLuint vertex = compile(gl, GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vertex) return false;
     bool ok = true;
     for (const auto& f : kFragmentShaders) {
+        GLuint vertex = compile(gl, GL_VERTEX_SHADER, f.vertex, error);
+        if (!vertex) {
+            ok = false;
+            break;
+        }
         GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, f.source, error);
         if (!fragment) {
+            gl.glDeleteShader(vertex);
             ok = false;
             break;
         }
@@ -78,8 +113,10 @@ bool Gles2Programs::build(const GlesFunctions& gl, std::string& error) {
         gl.glBindAttribLocation(id, kPosition, "a_position");
         gl.glBindAttribLocation(id, kTexCoord, "a_texCoord");
         gl.glBindAttribLocation(id, kColour, "a_colour");
+        gl.glBindAttribLocation(id, kDark, "a_dark");
         gl.glLinkProgram(id);
-        gl.glDeleteShader(fragment);  // kept alive by the program
+        gl.glDeleteShader(vertex);  // both kept alive by the program
+        gl.glDeleteShader(fragment);
         GLint linked = 0;
         gl.glGetProgramiv(id, GL_LINK_STATUS, &linked);
         if (!linked) {
@@ -96,7 +133,6 @@ bool Gles2Programs::build(const GlesFunctions& gl, std::string& error) {
             gl.glUniform1i(sampler, 0);
         }
     }
-    gl.glDeleteShader(vertex);
     if (!ok) release(gl);
     return ok;
 }

@@ -6,15 +6,16 @@
 namespace vellum::gles2 {
 
 // Vertex attribute slots, bound before linking so every program reads the vertices alike.
-enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColour = 2 };
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColour = 2, kDark = 3 };
 
 // The shader programs of the draw list's batches: textured triangles (sprites, labels, particles
-// and skeleton parts: picture times vertex colour) and coloured ones (solid rects, draw nodes).
+// and skeleton parts: picture times vertex colour), coloured ones (solid rects, draw nodes) and
+// two-colour tinted ones (skeleton parts whose picture runs from a dark colour to the light one).
 class Gles2Programs {
 public:
-    enum Kind { Textured, Coloured, kKinds };
+    enum Kind { Textured, Coloured, Tinted, kKinds };
 
-    // Compiles and links both; false with the compiler's words on failure.
+    // Compiles and links them all; false with the compiler's words on failure.
     bool build(const GlesFunctions& gl, std::string& error);
     void forget();  // the context is gone, and its programs with it
     void release(const GlesFunctions& gl);

@@ -25,12 +25,13 @@ bool Gles2Renderer::createResources(const ProcLoader& loader, std::string& error
         return false;
     }
     if (!programs_.build(gl_, error)) return false;
-    GLuint buffers[4] = {};
-    gl_.glGenBuffers(4, buffers);
+    GLuint buffers[5] = {};
+    gl_.glGenBuffers(5, buffers);
     vertexBuffer_ = buffers[0];
     quadIndexBuffer_ = buffers[1];
     indexBuffer_ = buffers[2];
     wideIndexBuffer_ = buffers[3];
+    darkBuffer_ = buffers[4];
     // The quads' shared pattern, 0 1 2 0 2 3, 4 5 6 4 6 7, ..., as far as 16 bits reach.
     std::vector<uint16_t> pattern(kQuadsPerDraw * 6);
     for (size_t q = 0; q < kQuadsPerDraw; ++q) {
@@ -50,7 +51,7 @@ bool Gles2Renderer::createResources(const ProcLoader& loader, std::string& error
 
 void Gles2Renderer::contextLost() {
     programs_.forget();
-    vertexBuffer_ = quadIndexBuffer_ = indexBuffer_ = wideIndexBuffer_ = 0;
+    vertexBuffer_ = quadIndexBuffer_ = indexBuffer_ = wideIndexBuffer_ = darkBuffer_ = 0;
     textures_.forgetNames();
     ready_ = false;
 }
@@ -58,8 +59,8 @@ void Gles2Renderer::contextLost() {
 void Gles2Renderer::releaseResources() {
     if (!ready_) return;
     programs_.release(gl_);
-    const GLuint buffers[4] = {vertexBuffer_, quadIndexBuffer_, indexBuffer_, wideIndexBuffer_};
-    gl_.glDeleteBuffers(4, buffers);
+    const GLuint buffers[5] = {vertexBuffer_, quadIndexBuffer_, indexBuffer_, wideIndexBuffer_, darkBuffer_};
+    gl_.glDeleteBuffers(5, buffers);
     textures_.release();
     contextLost();
 }
@@ -99,6 +100,13 @@ void Gles2Renderer::draw(const DrawList& list, Size design, int width, int heigh
     for (GLenum off : {GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_STENCIL_TEST}) gl_.glDisable(off);
     gl_.glEnable(GL_BLEND);
 
+    // The tinted batches' dark colours, beside the vertices.
+    const auto& darks = list.darks();
+    if (!darks.empty()) {
+        gl_.glBindBuffer(GL_ARRAY_BUFFER, darkBuffer_);
+        gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(darks.size() * sizeof(Color4B)), darks.data(),
+                         GL_STREAM_DRAW);
+    }
     const auto& vertices = list.vertices();
     gl_.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -126,6 +134,7 @@ void Gles2Renderer::draw(const DrawList& list, Size design, int width, int heigh
                          wideIndices_.data(), GL_STREAM_DRAW);
     }
     for (GLuint a : {kPosition, kTexCoord, kColour}) gl_.glEnableVertexAttribArray(a);
+    darksOn_ = false;
 
     // Design y runs up, as clip space does.
     toClip_[0] = 2.0f / design.width;
@@ -141,11 +150,23 @@ void Gles2Renderer::draw(const DrawList& list, Size design, int width, int heigh
         drawBatch(b, smallAt, wideAt);
         if (!b.quads) (b.vertexCount <= kSmallIndexVertices ? smallAt : wideAt) += b.indexCount;
     }
+    if (darksOn_) gl_.glDisableVertexAttribArray(kDark);
 }
 
 void Gles2Renderer::drawBatch(const DrawList::Batch& b, size_t smallIndexAt, size_t wideIndexAt) {
     const GLuint texture = b.texture ? textures_.get(*b.texture) : 0;
-    useProgram(texture ? Gles2Programs::Textured : Gles2Programs::Coloured);
+    const bool tinted = b.tinted && texture;
+    useProgram(tinted ? Gles2Programs::Tinted : texture ? Gles2Programs::Textured : Gles2Programs::Coloured);
+    if (tinted != darksOn_) {
+        tinted ? gl_.glEnableVertexAttribArray(kDark) : gl_.glDisableVertexAttribArray(kDark);
+        darksOn_ = tinted;
+    }
+    if (tinted) {
+        gl_.glBindBuffer(GL_ARRAY_BUFFER, darkBuffer_);
+        gl_.glVertexAttribPointer(kDark, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Color4B),
+                                  at(b.firstDark * sizeof(Color4B)));
+        gl_.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    }
     if (texture && texture != texture_) {
         gl_.glBindTexture(GL_TEXTURE_2D, texture);
         texture_ = texture;

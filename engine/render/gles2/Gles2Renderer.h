@@ -61,6 +61,8 @@ private:
     Gles2Programs programs_;
     Gles2Textures textures_;
     GLuint vertexBuffer_ = 0, quadIndexBuffer_ = 0, indexBuffer_ = 0, wideIndexBuffer_ = 0;
+    GLuint darkBuffer_ = 0;  // the tinted batches' dark colours
+    bool darksOn_ = false;
     bool ready_ = false;
     size_t texturesRecreated_ = 0;
 

@@ -14,6 +14,7 @@ using ProcLoader = std::function<void*(const char* name)>;
     X(glActiveTexture) X(glAttachShader) X(glBindAttribLocation) X(glBindBuffer) X(glBindTexture)              \
     X(glBlendFuncSeparate) X(glBufferData) X(glClear) X(glClearColor) X(glCompileShader) X(glCreateProgram)    \
     X(glCreateShader) X(glDeleteBuffers) X(glDeleteProgram) X(glDeleteShader) X(glDeleteTextures) X(glDisable) \
+    X(glDisableVertexAttribArray)                                                                              \
     X(glDrawElements) X(glEnable) X(glEnableVertexAttribArray) X(glFinish) X(glGenBuffers) X(glGenTextures)    \
     X(glGetError) X(glGetProgramInfoLog) X(glGetProgramiv) X(glGetShaderInfoLog) X(glGetShaderiv)              \
     X(glGetString) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glReadPixels) X(glShaderSource) \
