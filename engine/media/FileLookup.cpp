@@ -19,7 +19,7 @@ FileLookup& FileLookup::instance() {
 }
 
 std::optional<std::string> FileLookup::fullPath(const std::string& name) const {
-    if (name.empty()) return std::nullopt;
+    if (name.empty() || reader_) return std::nullopt;
     std::error_code ec;
     fs::path p(name);
     if (p.is_absolute()) {
@@ -34,15 +34,33 @@ std::optional<std::string> FileLookup::fullPath(const std::string& name) const {
     return std::nullopt;
 }
 
+bool FileLookup::exists(const std::string& name) const {
+    if (reader_) {
+        if (name.empty()) return false;
+        auto bytes = reader_(name);
+        return bytes && !bytes->empty();
+    }
+    return fullPath(name).has_value();
+}
+
 std::optional<std::string> FileLookup::translatedName(const std::string& name) const {
     if (languageFolder_.empty() || name.empty() || fs::path(name).is_absolute()) return std::nullopt;
     std::string translated = languageFolder_ + "/" + name;
-    if (!fullPath(translated)) return std::nullopt;
+    if (!exists(translated)) return std::nullopt;
     return translated;
 }
 
 std::optional<std::vector<uint8_t>> FileLookup::readBytes(const std::string& name) {
     if (readListener_) readListener_(name);
+    if (reader_) {
+        auto bytes = name.empty() ? std::nullopt : reader_(name);
+        // An empty asset is as good as none: nothing decodes from it.
+        if (!bytes || bytes->empty()) {
+            reportMissing(name);
+            return std::nullopt;
+        }
+        return bytes;
+    }
     auto path = fullPath(name);
     if (!path) {
         reportMissing(name);

@@ -13,7 +13,16 @@ namespace vellum {
 // per name: a log line, a `missing_asset` event and a count the simulator prints at the end.
 class FileLookup {
 public:
+    // Where assets come from when they are not files (a phone reads them out of its app package):
+    // the bytes of a name, or nullopt when there is no such asset.
+    using Reader = std::function<std::optional<std::vector<uint8_t>>(const std::string& name)>;
+
     static FileLookup& instance();
+
+    // With a reader, readBytes and readText ask it instead of the folders, and no asset has a
+    // path (so nothing is read ahead off the main thread). Empty: the folders again.
+    void setReader(Reader reader) { reader_ = std::move(reader); }
+    bool hasReader() const { return static_cast<bool>(reader_); }
 
     void setSearchPaths(std::vector<std::string> folders) { folders_ = std::move(folders); }
     void addSearchPath(const std::string& folder) { folders_.push_back(folder); }
@@ -28,7 +37,7 @@ public:
     std::optional<std::string> translatedName(const std::string& name) const;
 
     std::optional<std::string> fullPath(const std::string& name) const;
-    bool exists(const std::string& name) const { return fullPath(name).has_value(); }
+    bool exists(const std::string& name) const;
     // Reads the whole file; a missing file is reported and gives nullopt.
     std::optional<std::vector<uint8_t>> readBytes(const std::string& name);
     std::optional<std::string> readText(const std::string& name);
@@ -47,6 +56,7 @@ private:
     std::vector<std::string> folders_;
     std::string languageFolder_;
     std::set<std::string> missing_;
+    Reader reader_;
     ReadListener readListener_;
 };
 

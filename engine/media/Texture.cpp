@@ -216,6 +216,7 @@ void TextureCache::preload(const std::string& file) {
     if (textures_.count(file) || preloadFailed_.count(file) || worker.has(workKey(file))) return;
     // The path is found here, on the main thread; the worker only reads and decodes.
     std::optional<std::string> path = FileLookup::instance().fullPath(file);
+    if (!path && FileLookup::instance().hasReader()) return;  // the host's assets are read on first use
     worker.post(workKey(file), [this, file, path]() -> DecodeWorker::HandOver {
         auto d = std::make_shared<Decoded>();
         d->file = file;

@@ -1,0 +1,159 @@
+// The phone's host (hosts/device) on a real OpenGL ES 2.0 context (Mesa's EGL, no display), in
+// phase 1 played to its colouring panel:
+// - BM_ContextRecreate/phase1: every GL resource made again after the context was lost (programs,
+//   buffers, each picture from its kept pixels), finished by the driver; the target is one frame.
+// - BM_PhoneFrame/phase1 and BM_DesktopFrame/phase1, side by side: one frame through the phone's
+//   host (what the drawFrame native runs) and through the desktop's off-screen window, each
+//   waiting for its pixels, at 1024 x 768.
+#include <benchmark/benchmark.h>
+
+#include <EGL/egl.h>
+
+#include <memory>
+
+#include "EglPbuffer.h"
+#include "FrameCounters.h"
+#include "GameEngine.h"
+#include "desktop/DesktopWindow.h"
+#include "device/DeviceHost.h"
+#include "director/Application.h"
+#include "media/Texture.h"
+#include "phases/phase1/phase1_buildView.h"
+#include "scene/Scene.h"
+
+namespace {
+
+void* glProc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+constexpr int64_t kFrameNanos = 16666667;
+
+// Phase 1 as the first scene, at the moment its houses are built and the colour panel is in.
+class Phase1App : public vellum::Application {
+public:
+    bool onLaunchFinished() override {
+        vellum::Director::getInstance()->runWithScene(phase1_buildView::scene());
+        return true;
+    }
+};
+
+struct PhoneSession {
+    egl_test::EglPbuffer context;
+    Phase1App app;
+    device::DeviceHost host{[this]() -> vellum::Application& { return app; }};
+    int64_t now = 1000000000;
+
+    bool open(std::string& error) {
+        freshGameEngine();
+        vellum::TextureCache::instance().clear();  // decoded afresh: an earlier run let go of their pixels
+        if (!context.create(1024, 768, error)) return false;
+        host.surfaceCreated(glProc);
+        host.surfaceChanged(1024, 768);
+        tapAt(512, 384, 200);  // the first house
+        for (vellum::Vec2 p : {vellum::Vec2{579, 209}, {415, 391}, {416, 384}, {328, 386}, {430, 690}}) tapAt(p.x, p.y, 126);
+        frames(120);
+        return true;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) host.drawFrame(now += kFrameNanos);
+    }
+    // A tap at a design point after `wait` frames (1024 x 768: pixels are points, rows from the top).
+    void tapAt(float x, float y, int wait) {
+        frames(wait);
+        host.touches(vellum::TouchPhase::Began, {{0, x, 768 - y}});
+        frames(1);
+        host.touches(vellum::TouchPhase::Ended, {{0, x, 768 - y}});
+        frames(1);
+    }
+    ~PhoneSession() { vellum::Director::getInstance()->reset(); }
+};
+
+void BM_ContextRecreate(benchmark::State& state) {
+    PhoneSession s;
+    std::string error;
+    if (!s.open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.context.destroy();
+        if (!s.context.create(1024, 768, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.ResumeTiming();
+        s.host.surfaceCreated(glProc);
+        s.host.renderer().functions().glFinish();
+    }
+    state.counters["textures"] = static_cast<double>(s.host.renderer().texturesRecreated());
+    state.counters["kept_mb"] = static_cast<double>(s.host.renderer().textures().keptBytes()) / (1024.0 * 1024.0);
+}
+
+void BM_PhoneFrame(benchmark::State& state) {
+    PhoneSession s;
+    std::string error;
+    if (!s.open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto& gl = s.host.renderer().functions();
+    gl.glFinish();  // the frames on the way here are drawn before the clock starts
+    uint32_t pixel = 0;
+    vellum_bench::FrameCounters counters;
+    for (auto _ : state) {
+        s.host.drawFrame(s.now += kFrameNanos);
+        gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);  // waits for the rasteriser
+    }
+    counters.report(state);
+}
+
+void BM_DesktopFrame(benchmark::State& state) {
+    freshGameEngine();
+    vellum::TextureCache::instance().clear();
+    desktop::VideoOptions options;
+    options.surface = desktop::Surface::Offscreen;
+    std::string error;
+    auto surface = desktop::DesktopWindow::open(nullptr, options, error);
+    if (!surface) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // The same moment of phase 1 as the phone's, every frame drawn on the way.
+    auto* d = vellum::Director::getInstance();
+    Phase1App app;
+    app.onLaunchFinished();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            d->mainLoop(1.0f / 60);
+            surface->drawFrame();
+            surface->present();
+        }
+    };
+    auto tapAt = [&](float x, float y, int wait) {
+        frames(wait);
+        d->queueTouches(vellum::TouchPhase::Began, {{0, {x, y}}});
+        frames(1);
+        d->queueTouches(vellum::TouchPhase::Ended, {{0, {x, y}}});
+        frames(1);
+    };
+    tapAt(512, 384, 200);
+    for (vellum::Vec2 p : {vellum::Vec2{579, 209}, {415, 391}, {416, 384}, {328, 386}, {430, 690}}) tapAt(p.x, p.y, 126);
+    frames(120);
+
+    SDL_Rect corner{0, 0, 1, 1};
+    uint32_t pixel = 0;
+    vellum_bench::FrameCounters counters;
+    for (auto _ : state) {
+        d->mainLoop(1.0f / 60);
+        surface->drawFrame();
+        SDL_RenderReadPixels(surface->video().renderer(), &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        surface->present();
+    }
+    counters.report(state);
+    d->reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ContextRecreate)->Name("BM_ContextRecreate/phase1")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PhoneFrame)->Name("BM_PhoneFrame/phase1")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesktopFrame)->Name("BM_DesktopFrame/phase1")->Unit(benchmark::kMillisecond)->UseRealTime();

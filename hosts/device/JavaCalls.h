@@ -1,0 +1,53 @@
+#pragma once
+// Calls from the library into the phone's Java side. A class is found once on a Java thread (where
+// the app's class loader sees it) and held; a method the class lacks, or one that throws, costs one
+// log line and the call does nothing.
+#include <jni.h>
+
+#include <map>
+#include <string>
+
+namespace device::java {
+
+void setVm(JavaVM* vm);
+// The calling thread's environment, attaching the thread if it is not yet; null without a VM.
+JNIEnv* env();
+// Clears a pending exception; true (and one log line per `what`) if there was one.
+bool failed(JNIEnv* env, const std::string& what);
+
+class StaticClass {
+public:
+    StaticClass() = default;
+    StaticClass(const StaticClass&) = delete;
+    StaticClass& operator=(const StaticClass&) = delete;
+
+    bool bind(JNIEnv* env, const char* classPath);
+    bool bound() const { return class_ != nullptr; }
+    jclass get() const { return class_; }
+    const std::string& path() const { return path_; }
+    // The static method, or null (logged once) when the class has no such method.
+    jmethodID method(JNIEnv* env, const char* name, const char* signature);
+
+private:
+    jclass class_ = nullptr;
+    std::string path_;
+    std::map<std::string, jmethodID> methods_;  // null: looked up and missing
+};
+
+// A local reference released at the end of the scope.
+class LocalRef {
+public:
+    LocalRef(JNIEnv* env, jobject o) : env_(env), o_(o) {}
+    ~LocalRef() {
+        if (o_) env_->DeleteLocalRef(o_);
+    }
+    LocalRef(const LocalRef&) = delete;
+    LocalRef& operator=(const LocalRef&) = delete;
+    jobject get() const { return o_; }
+
+private:
+    JNIEnv* env_;
+    jobject o_;
+};
+
+}  // namespace device::java
