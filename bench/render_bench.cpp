@@ -11,6 +11,7 @@
 #include "DrawListBench.h"
 #include "FrameCounters.h"
 #include "StressContent.h"
+#include "StressScene.h"
 #include "actions/Actions.h"
 #include "desktop/DesktopWindow.h"
 #include "director/Director.h"
@@ -45,22 +46,7 @@ void buildStressScene(int sprites, bool skeletons) {
     d->getView()->setDesignResolutionSize(stress::kWidth, stress::kHeight, ResolutionPolicy::ExactFit);
     FileLookup::instance().setSearchPaths({std::string(BUILD_DIR) + "/assets", std::string(FIXTURE_DIR) + "/spine",
                                            std::string(FIXTURE_DIR) + "/particles"});
-    auto* scene = Scene::create();
-    Texture* pictures[stress::kPictures];
-    for (int p = 0; p < stress::kPictures; ++p) {
-        std::vector<uint8_t> px(stress::kPictureSize * stress::kPictureSize * 4, stress::shadeOf(p));
-        pictures[p] = Texture::createWithPixels(stress::kPictureSize, stress::kPictureSize, std::move(px),
-                                                "stress" + std::to_string(p));
-    }
-    const float step = stress::kStepSeconds;
-    for (int i = 0; i < sprites; ++i) {
-        auto* s = Sprite::createWithTexture(pictures[stress::pictureOf(i)]);
-        s->setPosition(stress::xOf(i), stress::yOf(i));
-        s->runAction(RepeatForever::create(Sequence::create(MoveBy::create(step, {stress::kMoveX, 0}),
-                                                            RotateBy::create(step, stress::kTurnDegrees),
-                                                            MoveBy::create(step, {-stress::kMoveX, 0}))));
-        scene->addChild(s);
-    }
+    auto* scene = stress::makeScene(sprites);
     for (int i = 0; skeletons && i < 2; ++i) {
         Character c = characterAt(i);
         auto* skeleton = SkeletonAnimation::createWithJsonFile(c.json, c.atlas, 0.5f);
@@ -68,18 +54,6 @@ void buildStressScene(int sprites, bool skeletons) {
         skeleton->setAnimation(0, c.animation, true);
         scene->addChild(skeleton);
     }
-    auto sparks = std::make_shared<ParticleDefinition>();
-    sparks->maxParticles = stress::kMaxParticles;
-    sparks->life = stress::kParticleLife;
-    sparks->angleVar = 180;
-    sparks->speed = stress::kParticleSpeed;
-    sparks->startSize = stress::kParticleSize;
-    sparks->textureFile = stress::kParticlePicture;
-    sparks->texture = TextureCache::instance().addImage(stress::kParticlePicture);
-    auto* system = ParticleSystem::createWithDefinition(sparks, "stress");
-    system->setPosition(stress::kEmitterX, stress::kEmitterY);
-    scene->addChild(system);
-
     d->runWithScene(scene);
     for (int i = 0; i < stress::kSettleFrames; ++i) d->mainLoop(stress::kFrameSeconds);
 }

@@ -9,6 +9,7 @@ PLUMWICK_PACKAGES=(
   libcairo2-dev espeak-ng sox libsox-fmt-mp3 lame
   libsfml-dev
   xvfb xauth
+  emscripten chromium dpkg-dev
 )
 
 ensure_packages() {  # extra packages this run needs may follow
@@ -18,6 +19,8 @@ ensure_packages() {  # extra packages this run needs may follow
   done
   # The JNI test needs a JDK (javac and jni.h); any installed one will do.
   if ! command -v javac >/dev/null 2>&1; then missing+=(default-jdk-headless); fi
+  # The browser tests' puppeteer-core comes from npm; any node's own npm will do.
+  if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"

@@ -20,4 +20,11 @@ void logNumbers(nlohmann::json& j);
 // back the same), odd bytes in strings replaced rather than fatal.
 std::string logLine(const nlohmann::json& record);
 
+// The shortest decimals worked out with printf, for a standard library without floating-point
+// to_chars (the browser build's); written as to_chars writes them, so the log reads the same.
+namespace printf_digits {
+double shortestOfFloat(float v);
+std::string shortestText(double v, bool plain);  // plain digits, or with an exponent ("1.5e-05")
+}  // namespace printf_digits
+
 }  // namespace vellum

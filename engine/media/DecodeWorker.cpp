@@ -1,6 +1,7 @@
 #include "media/DecodeWorker.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vellum {
 
@@ -45,10 +46,12 @@ void DecodeWorker::post(const std::string& key, Work work) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (find(key)) return;
+#ifndef __EMSCRIPTEN__
         if (!started_) {
             started_ = true;
             std::thread([this] { run(); }).detach();
         }
+#endif
         auto item = std::make_shared<Item>();
         item->key = key;
         item->work = std::move(work);
@@ -88,7 +91,13 @@ void DecodeWorker::handOver(const std::shared_ptr<Item>& item) {
 void DecodeWorker::pump() {
     std::vector<std::shared_ptr<Item>> ready;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+#ifdef __EMSCRIPTEN__
+        // No threads in the page: one piece of work a frame on the main thread, so a read-ahead
+        // spreads over the wait before a switch instead of stalling one frame.
+        auto queued = std::find_if(items_.begin(), items_.end(), [](auto& i) { return i->state == State::Queued; });
+        if (queued != items_.end()) decode(**queued, lock);
+#endif
         for (auto& i : items_)
             if (i->state == State::Done) ready.push_back(i);
     }

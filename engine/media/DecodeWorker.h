@@ -9,7 +9,8 @@
 
 namespace vellum {
 
-// One background thread that reads and decodes files ahead of need. Each piece of work runs on
+// One background thread that reads and decodes files ahead of need (in the browser, which has no
+// threads here, the same work done a piece per frame in pump()). Each piece of work runs on
 // the worker and returns a hand-over, which runs later on the main thread (in pump(), or in
 // finish() when the main thread needs the result now), so caches are only ever touched there.
 // Work is keyed by what it makes ("texture:a.png"); a key is done once.
@@ -50,7 +51,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::deque<std::shared_ptr<Item>> items_;  // posting order, until handed over
-    bool started_ = false;
+    [[maybe_unused]] bool started_ = false;  // the thread runs (never in the browser)
 };
 
 }  // namespace vellum

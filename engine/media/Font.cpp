@@ -1,6 +1,8 @@
 #include "media/Font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_ttf.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +76,7 @@ char32_t nextCodePoint(const std::string& s, size_t& at) {
     return cp;
 }
 
+#ifndef __EMSCRIPTEN__
 // Whether the font draws every letter of the text (control and joiner characters need no glyph).
 bool covers(TTF_Font* font, const std::string& text) {
     for (size_t at = 0; at < text.size();) {
@@ -84,22 +87,14 @@ bool covers(TTF_Font* font, const std::string& text) {
     return true;
 }
 
+#endif
+
 bool isFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) return lines;
-        start = nl + 1;
-    }
-}
-
+#ifndef __EMSCRIPTEN__
 int pointSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
 int lineWidth(TTF_Font* font, const std::string& line) {
@@ -111,8 +106,22 @@ int lineWidth(TTF_Font* font, const std::string& line) {
 int blockHeight(TTF_Font* font, size_t lines) {
     return TTF_FontHeight(font) + static_cast<int>(lines - 1) * TTF_FontLineSkip(font);
 }
+#endif
 
 }  // namespace
+
+std::vector<std::string> splitTextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) return lines;
+        start = nl + 1;
+    }
+}
+
+std::vector<std::string> FontLibrary::fallbacks() { return {std::begin(kFallbackFonts), std::end(kFallbackFonts)}; }
 
 FontLibrary& FontLibrary::instance() {
     static FontLibrary* library = new FontLibrary();  // fonts stay open for the process
@@ -139,6 +148,8 @@ FontLibrary::Face FontLibrary::resolve(const std::string& name, bool bold) {
     return {regular, bold};
 }
 
+#ifndef __EMSCRIPTEN__
+// Measured and drawn with SDL2_ttf (the browser's canvas does it in web/FontCanvas.cpp).
 _TTF_Font* FontLibrary::open(const std::string& name, float size, bool bold) {
     if (!ttfReady_) {
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -197,7 +208,7 @@ FontLibrary::TextFace FontLibrary::faceFor(const std::string& text, const std::s
 Size FontLibrary::measure(const std::string& text, const std::string& name, float size, bool bold) {
     TTF_Font* font = openFor(text, name, size, bold);
     if (!font) return {};
-    auto lines = splitLines(text);
+    auto lines = splitTextLines(text);
     int width = 0;
     for (auto& line : lines) width = std::max(width, lineWidth(font, line));
     return {static_cast<float>(width), static_cast<float>(blockHeight(font, lines.size()))};
@@ -207,7 +218,7 @@ Texture* FontLibrary::render(const std::string& text, const std::string& name, f
                              TextHAlignment align) {
     TTF_Font* font = openFor(text, name, size, bold);
     if (!font || text.empty()) return nullptr;
-    auto lines = splitLines(text);
+    auto lines = splitTextLines(text);
     std::vector<int> widths;
     int width = 0;
     for (auto& line : lines) {
@@ -241,5 +252,7 @@ Texture* FontLibrary::render(const std::string& text, const std::string& name, f
     }
     return Texture::createWithPixels(width, height, std::move(rgba), "text \"" + text + "\"");
 }
+
+#endif
 
 }  // namespace vellum

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
 
@@ -13,11 +14,14 @@ class Texture;
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
-// System fonts as the game names them, measured and drawn with SDL2_ttf from real font files, so
-// that sizes are the same with or without a window. A name is looked for as a font file among the
+// System fonts as the game names them, measured and drawn from real font files (with SDL2_ttf; in
+// the browser by its canvas, web/FontCanvas.cpp), so that sizes are the same with or without a window. A name is looked for as a font file among the
 // assets first (the name itself, or with ".ttf" / ".otf"), then in the table of installed fonts;
 // an unknown name falls back to DejaVu Sans with one log line. A text with letters the font does
 // not have (Devanagari in a Latin face) is measured and drawn in an installed font that has them all.
+// The lines of a label's text ('\n' separates them).
+std::vector<std::string> splitTextLines(const std::string& text);
+
 class FontLibrary {
 public:
     static FontLibrary& instance();
@@ -27,6 +31,8 @@ public:
         bool emboldened = false;   // bold asked for, but the family has no bold file
     };
     Face resolve(const std::string& name, bool bold);
+    // The installed fonts a text goes to whose letters the asked font lacks, in order.
+    static std::vector<std::string> fallbacks();
 
     // The font file a text is drawn in, and whether that font has every letter of it.
     struct TextFace {

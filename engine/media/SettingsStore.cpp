@@ -230,7 +230,9 @@ std::string journalPath(const std::string& store) { return store + ".journal"; }
 SettingsStore& SettingsStore::instance() {
     static SettingsStore* store = [] {
         auto* s = new SettingsStore();  // reachable from destructors at exit
+#ifndef __EMSCRIPTEN__
         s->writeBehind(true);
+#endif
         std::atexit([] { instance().waitForWrites(); });
         return s;
     }();
@@ -420,10 +422,12 @@ bool SettingsStore::flush() {
     std::string why;
     if (!writeBehind_) {
         waitForWrites();  // a write handed over before lands first
-        if (!replaceFile(path(), serialize(values_), why)) {
+        std::string data = serialize(values_);
+        if (!replaceFile(path(), data, why)) {
             log::error("settings store %s: %s; the values stay in memory", path().c_str(), why.c_str());
             return false;
         }
+        if (writtenHook_) writtenHook_(data);
         // The store holds all the journals of an earlier run had (they were read at load).
         ::unlink((journalPath(path()) + ".old").c_str());
         if (int fd = ::open(journalPath(path()).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC); fd >= 0) ::close(fd);
@@ -438,6 +442,10 @@ bool SettingsStore::flush() {
 }
 
 void SettingsStore::flushInBackground() {
+#ifdef __EMSCRIPTEN__
+    flush();  // the page's one thread; its file system is in memory
+    return;
+#endif
     if (!loaded_) load();
     if (changed_.empty() || inMemoryOnly_) return;
     std::string why;
@@ -519,8 +527,9 @@ void SettingsStore::writerLoop() {
         lock.unlock();
         // All flushes since the last rewrite in one: the writer keeps up with any rate of them.
         for (auto& [k, v] : batch) written_[k] = std::move(v);
-        std::string why;
-        bool ok = replaceFile(target, serialize(written_), why);
+        std::string why, data = serialize(written_);
+        bool ok = replaceFile(target, data, why);
+        if (ok && writtenHook_) writtenHook_(data);
         lock.lock();
         if (!ok) {
             writeFailure_ = why;

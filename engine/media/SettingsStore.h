@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -60,7 +61,8 @@ public:
     // log line) when it could not, in which case the values stay in memory for the next try.
     bool flush();
     // A flush written behind whatever this store's mode, for a setting changed while the game
-    // plays; a failure is said at the next flush(), which writes the values again.
+    // plays; a failure is said at the next flush(), which writes the values again. (In the
+    // browser, which has no threads here, it is flush(), and no store is written behind.)
     void flushInBackground();
     // Waits until the store file holds everything flushed (written behind); false, with a log
     // line, if the last rewrite failed.
@@ -72,6 +74,12 @@ public:
         bool operator==(const Value&) const = default;
     };
     using Values = std::map<std::string, Value>;
+
+    // Called with the file's new content after every write of it, for a host that keeps the
+    // file somewhere else too (the browser's storage); on the writer's thread when written
+    // behind. Null for none.
+    using WrittenHook = std::function<void(const std::string& content)>;
+    void setWrittenHook(WrittenHook hook) { writtenHook_ = std::move(hook); }
 
 private:
     void load();
@@ -92,6 +100,7 @@ private:
     Values values_;
     std::set<std::string> changed_;  // keys set since the last flush
     std::string deferredFailure_;    // a background flush that could not hand over
+    WrittenHook writtenHook_;
 
     // Shared with the writer thread, under mutex_.
     std::mutex mutex_;

@@ -219,6 +219,7 @@ private:
             n.integral = integral;
             return true;
         }
+#if __cpp_lib_to_chars >= 201611L
         auto [end, ec] = std::from_chars(start, q, v);
         if (ec == std::errc::result_out_of_range) {
             // Past a double's range: strtod's infinity or zero, which the reader then judges.
@@ -226,6 +227,11 @@ private:
         } else if (ec != std::errc() || end != q) {
             return fail("invalid number");
         }
+#else
+        // A standard library without floating-point from_chars (the browser build's): the text is
+        // a number checked above, which strtod reads to the same correctly rounded value.
+        v = std::strtod(std::string(start, q).c_str(), nullptr);
+#endif
         p_ = q;
         JsonTree::Node& n = add(JsonTree::Kind::Number);
         n.number = v;

@@ -46,7 +46,7 @@ std::string identity(const std::string& file) {
     std::error_code ec;
     auto size = std::filesystem::file_size(*path, ec);
     auto when = std::filesystem::last_write_time(*path, ec).time_since_epoch().count();
-    return *path + "|" + std::to_string(size) + "|" + std::to_string(when);
+    return *path + "|" + std::to_string(size) + "|" + std::to_string(static_cast<long long>(when));
 }
 
 std::map<std::string, SharedSkeleton>& sharedSkeletons() {

@@ -116,11 +116,11 @@ struct Pose {
 };
 using Poses = std::array<Pose, 4>;  // index: character 1..3
 
-const Pose kGirlSadStart = {{{"Ideal_Sad_EB", false}, {"Ideal_Sad", true}},
+inline const Pose kGirlSadStart = {{{"Ideal_Sad_EB", false}, {"Ideal_Sad", true}},
                             {{"Ideal_Sad_EB_F", false}, {"Ideal_Sad_EB_F", true}}};
-const Pose kGirlSadEnd = {{{"Ideal_Normal_EB", false}, {"Ideal_Normal", true}},
+inline const Pose kGirlSadEnd = {{{"Ideal_Normal_EB", false}, {"Ideal_Normal", true}},
                           {{"Ideal_Normal_EB_F", false}, {"Ideal_Normal_EB_F", true}}};
-const Pose kGirlLooksUp = {{{"Look_arround_Up_Normal_EB", false}, {"Ideal_Normal", true}},
+inline const Pose kGirlLooksUp = {{{"Look_arround_Up_Normal_EB", false}, {"Ideal_Normal", true}},
                            {{"Look_arround_Up_Happy_EB_F", false}, {"Ideal_Normal_EB_F", true}}};
 
 // Entering sad mode, leaving it, and looking up when asking for something.

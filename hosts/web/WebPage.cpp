@@ -1,0 +1,25 @@
+#include "WebPage.h"
+
+#include <emscripten.h>
+
+namespace {
+// clang-format off
+EM_JS(void, page_call, (const char* method, const char* text), {
+    Module.plumwickPage[UTF8ToString(method)](UTF8ToString(text));
+});
+EM_JS(void, page_finished, (int status), { Module.plumwickPage.scriptFinished(status); });
+EM_JS(void, page_first_frame, (), { Module.plumwickPage.firstFrameDrawn(); });
+EM_JS(int, page_open_url, (const char* url), { return Module.plumwickPage.openUrl(UTF8ToString(url)) ? 1 : 0; });
+// clang-format on
+}  // namespace
+
+namespace web {
+
+void logLine(const std::string& line) { page_call("logLine", line.c_str()); }
+void consoleLine(const std::string& line) { page_call("consoleLine", line.c_str()); }
+void keepSettings(const std::string& content) { page_call("keepSettings", content.c_str()); }
+void scriptFinished(int status) { page_finished(status); }
+void firstFrameDrawn() { page_first_frame(); }
+bool openUrl(const std::string& url) { return page_open_url(url.c_str()) != 0; }
+
+}  // namespace web

@@ -1,0 +1,339 @@
+// The page around the game (build-web/site/): downloads the asset pack with a progress bar into
+// the page's file system, keeps the settings store in the browser's storage, turns the page's
+// address into the game's command line, and hands it touches, keys, the back button, visibility
+// and animation frames.
+//   ?captions=1                 captions on for this visit (as --captions)
+//   ?language=CODE              the voice lines' language for this visit (as --language)
+//   ?seed=N  ?log=1             seed the game; write the event log to the console ("plumwick-log ")
+//   ?script=URL[&seed=N][&log=1] run a simulator script on the virtual clock, as --headless does
+//   ?record=1  ?clock=test      for tests: record the input as a script (/run/input.play); frames
+//                               only by plumwick.step(n)
+"use strict";
+(() => {
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById("canvas");
+  const progress = document.getElementById("progress");
+  const message = document.getElementById("message");
+  const STORE_PATH = "/persist/settings.xml";
+  const STORE_KEY = "plumwick.settings";
+  const PACK_URL = "assets.pack";
+  const STALL_MS = 30000;  // a download that brings nothing for this long is given up
+  const scripted = params.has("script");
+
+  window.plumwickLog = [];
+
+  function say(text, fatal) {
+    message.textContent = text;
+    message.className = fatal ? "fatal" : "warning";
+    message.style.display = "block";
+  }
+
+  // ---- the settings store in the browser's storage, or in memory when the browser refuses
+  const storage = {
+    refused: false,
+    refuse(e) {
+      if (this.refused) return;
+      this.refused = true;
+      console.warn(`plumwick: the browser does not keep the settings (${e.name}: ${e.message}); they last for this visit`);
+    },
+    read() {
+      try { return window.localStorage.getItem(STORE_KEY); } catch (e) { this.refuse(e); return null; }
+    },
+    write(content) {
+      if (this.refused) return;
+      try { window.localStorage.setItem(STORE_KEY, content); } catch (e) { this.refuse(e); }
+    },
+  };
+
+  // ---- what the C++ side calls (hosts/web/WebPage.cpp)
+  const page = {
+    logLine(line) {
+      window.plumwickLog.push(line);
+      console.log("plumwick-log " + line);
+    },
+    consoleLine(line) { console.log(line); },
+    keepSettings(content) { if (!scripted) storage.write(content); },
+    scriptFinished(status) { window.plumwickDone = { status }; },
+    firstFrameDrawn() { window.plumwickFirstFrameMs = performance.now(); },
+    openUrl(url) {
+      const tab = window.open(url, "_blank");
+      if (tab) tab.opener = null;
+      return tab !== null;
+    },
+  };
+
+  // ---- the font faces the labels are drawn in, one per font file of the pack
+  const fonts = {
+    families: new Map(),
+    canvas: document.createElement("canvas"),
+    family(path) { return this.families.get(path); },
+    // The canvas font for a face and its fallbacks (paths one a line); null without the first face.
+    font(paths, px, bold) {
+      const families = paths.split("\n").map((p) => this.families.get(p)).filter(Boolean);
+      if (!this.families.get(paths.split("\n")[0])) return null;
+      return `${bold ? "bold " : ""}${px}px ${families.map((f) => `"${f}"`).join(", ")}`;
+    },
+    context(width, height, clear) {
+      if (width && (this.canvas.width !== width || this.canvas.height !== height)) {
+        this.canvas.width = width;
+        this.canvas.height = height;
+      }
+      const ctx = this.canvas.getContext("2d", { willReadFrequently: true });
+      if (clear) ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+      return ctx;
+    },
+    async load(path, bytes) {
+      const family = "plumwick-font-" + this.families.size;
+      try {
+        const face = new FontFace(family, bytes);
+        await face.load();
+        document.fonts.add(face);
+        this.families.set(path, family);
+      } catch (e) {
+        console.warn(`plumwick: the browser cannot read the font ${path} (${e.message})`);
+      }
+    },
+  };
+
+  // ---- the asset pack: "PWPACK1\n", index length, JSON index [{path, size}], the files' bytes
+  async function download(url, onProgress) {
+    const abort = new AbortController();
+    let stall = setTimeout(() => abort.abort(), STALL_MS);
+    const chunks = [];
+    let received = 0, total = 0, error = null;
+    try {
+      const response = await fetch(url, { signal: abort.signal, cache: "no-cache" });
+      if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText}`);
+      total = Number(response.headers.get("Content-Length")) || 0;
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        clearTimeout(stall);
+        stall = setTimeout(() => abort.abort(), STALL_MS);
+        onProgress(received, total);
+      }
+    } catch (e) {
+      error = abort.signal.aborted ? `nothing arrived for ${STALL_MS / 1000} s` : e.message;
+    }
+    clearTimeout(stall);
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const c of chunks) { bytes.set(c, at); at += c.length; }
+    return { bytes, error };
+  }
+
+  // The files that arrived whole; a cut-short pack gives those before the cut.
+  function unpack(bytes) {
+    const magic = new TextDecoder().decode(bytes.subarray(0, 8));
+    if (bytes.length < 12 || magic !== "PWPACK1\n") return { files: [], expected: 0, problem: "it is no asset pack" };
+    const indexLength = new DataView(bytes.buffer, bytes.byteOffset + 8, 4).getUint32(0, true);
+    if (12 + indexLength > bytes.length) return { files: [], expected: 0, problem: "it was cut short" };
+    let index;
+    try {
+      index = JSON.parse(new TextDecoder().decode(bytes.subarray(12, 12 + indexLength)));
+    } catch (e) {
+      return { files: [], expected: 0, problem: "its index is damaged" };
+    }
+    const files = [];
+    let at = 12 + indexLength;
+    for (const entry of index) {
+      if (at + entry.size > bytes.length) break;
+      files.push({ path: entry.path, bytes: bytes.subarray(at, at + entry.size) });
+      at += entry.size;
+    }
+    return { files, expected: index.length, problem: files.length < index.length ? "it was cut short" : null };
+  }
+
+  // ---- the command line from the address
+  function commandLine() {
+    const args = ["--assets", "/assets"];
+    const seed = params.get("seed");
+    if (seed !== null) args.push("--seed", seed);
+    if (params.get("log") === "1") args.push("--log", "-");
+    if (params.get("captions") === "1") args.push("--captions");
+    if (params.get("language")) args.push("--language", params.get("language"));
+    if (scripted) return ["--headless", "--script", "/run/script.play", "--store", "/run/settings.xml", ...args];
+    args.push("--store", STORE_PATH);
+    if (params.get("record") === "1") args.push("--record", "/run/input.play");
+    if (params.get("clock") === "test") args.push("--test-clock");
+    return args;
+  }
+
+  function webglAvailable() {
+    try {
+      return !!(window.WebGLRenderingContext && document.createElement("canvas").getContext("webgl"));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // ---- input
+  function attachInput(M) {
+    const fingers = new Map();  // pointerId -> the game's touch id
+    const PHASE = { began: 0, moved: 1, ended: 2, cancelled: 3 };
+    const send = (phase, id, e) => {
+      const r = canvas.getBoundingClientRect();
+      M._plumwick_touch(phase, id, e.clientX - r.left, e.clientY - r.top);
+    };
+    const freeId = () => {
+      const used = new Set(fingers.values());
+      let id = 0;
+      while (used.has(id)) ++id;
+      return id;
+    };
+    const end = (e, phase) => {
+      if (!fingers.has(e.pointerId)) return;
+      send(phase, fingers.get(e.pointerId), e);
+      fingers.delete(e.pointerId);
+    };
+    canvas.addEventListener("pointerdown", (e) => {
+      audio && audio.unlock();
+      if (e.pointerType === "mouse" && e.button !== 0) return;
+      e.preventDefault();
+      canvas.focus();
+      // The browser reused an id whose end never came: that touch is cancelled first.
+      if (fingers.has(e.pointerId)) end(e, PHASE.cancelled);
+      const id = freeId();
+      fingers.set(e.pointerId, id);
+      try { canvas.setPointerCapture(e.pointerId); } catch (_) { /* a touch already gone */ }
+      send(PHASE.began, id, e);
+    });
+    canvas.addEventListener("pointermove", (e) => {
+      if (fingers.has(e.pointerId)) send(PHASE.moved, fingers.get(e.pointerId), e);
+    });
+    canvas.addEventListener("pointerup", (e) => end(e, PHASE.ended));
+    canvas.addEventListener("pointercancel", (e) => end(e, PHASE.cancelled));
+    canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+    const cancelAll = () => {
+      for (const [pointerId, id] of fingers) M._plumwick_touch(PHASE.cancelled, id, 0, 0);
+      fingers.clear();
+    };
+
+    window.addEventListener("keydown", (e) => {
+      audio && audio.unlock();
+      if (e.key === "Escape" || e.key === "Backspace") {
+        e.preventDefault();
+        if (!e.repeat) M._plumwick_back_key(1);
+      } else if ((e.key === "c" || e.key === "C") && !e.repeat) {
+        M._plumwick_toggle_captions();
+      } else if ((e.key === "l" || e.key === "L") && !e.repeat) {
+        M._plumwick_next_language();
+      }
+    });
+    window.addEventListener("keyup", (e) => {
+      if (e.key === "Escape" || e.key === "Backspace") M._plumwick_back_key(0);
+    });
+    // The browser's back button is the back key; the page stays.
+    history.pushState({ plumwick: true }, "");
+    window.addEventListener("popstate", () => {
+      M._plumwick_back_key(1);
+      M._plumwick_back_key(0);
+      history.pushState({ plumwick: true }, "");
+    });
+    document.addEventListener("visibilitychange", () => {
+      if (document.hidden) cancelAll();  // fingers still down when the page goes
+      M._plumwick_visibility(document.hidden ? 1 : 0);
+    });
+    const resize = () => {
+      const dpr = window.devicePixelRatio || 1;
+      canvas.width = Math.round(canvas.clientWidth * dpr);
+      canvas.height = Math.round(canvas.clientHeight * dpr);
+      M._plumwick_resize(canvas.clientWidth, canvas.clientHeight);
+    };
+    window.addEventListener("resize", resize);
+    resize();
+    const frame = (t) => {
+      M._plumwick_animation_frame(t);
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }
+
+  // ---- start
+  let audio = null;
+  const dpr = window.devicePixelRatio || 1;
+  canvas.width = Math.round(canvas.clientWidth * dpr);
+  canvas.height = Math.round(canvas.clientHeight * dpr);
+  if (!scripted && !webglAvailable()) {
+    progress.style.display = "none";
+    say("This browser cannot show the game: it has no WebGL (it may be switched off in its settings, " +
+        "or the graphics driver is not supported). Try another browser or turn WebGL on.", true);
+    window.plumwickDone = { status: 1, error: "no WebGL" };
+    return;
+  }
+
+  const runtime = new Promise((resolve) => {
+    window.Module = {
+      canvas,
+      plumwickPage: page,
+      plumwickFonts: fonts,
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+      onRuntimeInitialized: resolve,
+      onAbort: (what) => {
+        say("The game stopped with an error: " + what, true);
+        window.plumwickDone = { status: 1, error: String(what) };
+      },
+    };
+    const s = document.createElement("script");
+    s.src = "plumwick.js";
+    s.onerror = () => say("The game's code could not be downloaded. Reload the page to try again.", true);
+    document.body.appendChild(s);
+  });
+  const bar = progress.firstElementChild;
+  const pack = download(PACK_URL, (received, total) => {
+    if (total > 0) bar.style.width = `${Math.min(100, (100 * received) / total)}%`;
+  });
+  const script = scripted
+    ? fetch(params.get("script")).then((r) => (r.ok ? r.text() : Promise.reject(new Error(`${r.status} ${r.statusText}`))))
+    : Promise.resolve(null);
+
+  Promise.all([runtime, pack, script.catch((e) => ({ failed: e }))]).then(async ([, { bytes, error }, scriptText]) => {
+    const M = window.Module;
+    const FS = M.FS;
+    const { files, expected, problem } = unpack(bytes);
+    for (const f of files) {
+      FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf("/")));
+      FS.writeFile(f.path, f.bytes);
+      if (f.path.startsWith("/usr/share/fonts/")) await fonts.load(f.path, f.bytes);
+    }
+    progress.style.display = "none";
+    if (error || problem) {
+      const lost = expected > files.length ? ` ${expected - files.length} of ${expected} files are missing.` : "";
+      say(`Some of the game's pictures and sounds did not download (${error || problem}).${lost} ` +
+          "The game goes on without them; reload the page to try again.", false);
+      console.warn(`plumwick: the asset pack did not download whole: ${error || problem}; ${files.length} files arrived`);
+    }
+    FS.mkdirTree("/run");
+    FS.mkdirTree("/persist");
+    if (scripted) {
+      if (scriptText && scriptText.failed) {
+        console.log(`cannot read script ${params.get("script")}: ${scriptText.failed.message}`);
+        window.plumwickDone = { status: 2 };
+        return;
+      }
+      FS.writeFile("/run/script.play", scriptText);
+    } else {
+      const kept = storage.read();
+      if (kept !== null) FS.writeFile(STORE_PATH, kept);
+      audio = new PlumwickAudio(
+        (path) => { try { return FS.readFile(path); } catch (e) { return null; } },
+        (path) => M.ccall("plumwick_audio_undecodable", null, ["string"], [path]));
+      M.plumwickAudio = audio;
+    }
+    window.plumwick = {
+      step: (n) => M._plumwick_step(n),
+      frames: () => M._plumwick_frames(),
+      screenshot: (path) => (M.ccall("plumwick_screenshot", "number", ["string"], [path]) ? FS.readFile(path) : null),
+      readFile: (path) => FS.readFile(path, { encoding: "utf8" }),
+      captions: () => M._plumwick_captions_enabled() === 1,
+      finishRecording: () => M._plumwick_finish_recording(),
+      draws: () => M._plumwick_draws() === 1,
+    };
+    M.callMain(commandLine());
+    if (!scripted) attachInput(M);
+  });
+})();

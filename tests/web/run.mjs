@@ -1,0 +1,370 @@
+// The browser build's tests, in Debian's headless Chromium (WebGL through SwiftShader) driven by
+// puppeteer-core. Run by ./test through scripts/web.sh:
+//   node tests/web/run.mjs SITE GAME    SITE: build-web/site, GAME: the native build/plumwick
+// Prints one line per test and ends with "N passed, M failed" (exit status 1 on any failure).
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+import { startServer } from "../../hosts/web/serve.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, "../..");
+const [site, game] = process.argv.slice(2).map((p) => path.resolve(p));
+const scriptsDir = path.join(repo, "tests/scripts");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "plumwick-web-"));
+const CHROMIUM = process.env.PLUMWICK_CHROMIUM || "/usr/bin/chromium";
+// Per channel, out of 255: what two rasterisers (SwiftShader in the page, Mesa's llvmpipe off-screen)
+// may differ by in rounding a blend or a sample (measured: at most 5); a missing picture, a wrong
+// position or a wrong blend differs far more.
+const CHANNEL_TOLERANCE = 8;
+const MAX_FAR_PIXELS = 0.001;  // the share of pixels allowed beyond it
+
+function launch(extra = []) {
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio", ...extra];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
+  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
+}
+
+// The native headless run of a script: its event log lines.
+function nativeLog(script, { seed, language, render, cwd = work } = {}) {
+  const log = path.join(cwd, "native.log"), store = path.join(cwd, "native-store.xml");
+  fs.rmSync(store, { force: true });
+  execFileSync(game, ["--headless", ...(render ? ["--render"] : []), ...(seed ? ["--seed", seed] : []),
+    ...(language ? ["--language", language] : []),
+    "--script", script, "--log", log, "--store", store], { cwd, stdio: "pipe" });
+  return fs.readFileSync(log, "utf8").split("\n").filter(Boolean);
+}
+
+function firstDifference(a, b) {
+  for (let i = 0; i < Math.max(a.length, b.length); ++i)
+    if (a[i] !== b[i]) return `line ${i + 1}:\n    native: ${a[i]}\n    page:   ${b[i]}`;
+  return null;
+}
+
+async function openPage(browser, url, { touch = false } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: touch });
+  page.consoleLines = [];
+  page.on("console", (m) => page.consoleLines.push(m.text()));
+  page.on("pageerror", (e) => page.consoleLines.push("pageerror: " + e.message));
+  // A scripted page runs its whole script in one go: what is waited for is window.plumwickDone.
+  await page.goto(url, { waitUntil: "domcontentloaded", timeout: 120000 });
+  return page;
+}
+
+async function waitReady(page) {
+  await page.waitForFunction("window.plumwick || window.plumwickDone", { timeout: 60000 });
+}
+
+// ---------------------------------------------------------------- the tests
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+test("every simulator script gives the native event log in the page", async ({ browser, url }) => {
+  const scripts = fs.readdirSync(scriptsDir).filter((f) => f.endsWith(".play")).sort();
+  const problems = [];
+  const one = async (file) => {
+    const text = fs.readFileSync(path.join(scriptsDir, file), "utf8");
+    const seed = (text.match(/^#seed +(\d+)/m) || [])[1];
+    const language = (text.match(/^#language +(\S+)/m) || [])[1];
+    // The log CTest's run of the script left (./test runs CTest first), unless the game or the script changed since.
+    const kept = path.join(path.dirname(game), "tests/scripts", file.replace(/\.play$/, ".log"));
+    const fresh = (f) => fs.existsSync(f) && fs.statSync(f).mtimeMs > Math.max(fs.statSync(game).mtimeMs,
+      fs.statSync(path.join(scriptsDir, file)).mtimeMs);
+    const native = fresh(kept)
+      ? fs.readFileSync(kept, "utf8").split("\n").filter(Boolean)
+      : nativeLog(path.join(scriptsDir, file), { seed, language, render: /^screenshot /m.test(text),
+        cwd: fs.mkdtempSync(path.join(work, "script-")) });
+    const page = await openPage(browser, `${url}?script=/scripts/${file}&log=1${seed ? `&seed=${seed}` : ""}` +
+      (language ? `&language=${language}` : ""));
+    await page.waitForFunction("window.plumwickDone", { timeout: 300000 });
+    const { status } = await page.evaluate("window.plumwickDone");
+    const web = await page.evaluate("window.plumwickLog");
+    const printed = page.consoleLines.filter((l) => l.startsWith("plumwick-log ")).map((l) => l.slice(13));
+    await page.close();
+    const diff = firstDifference(native, web);
+    if (status !== 0) problems.push(`${file}: the page's run ended with status ${status}`);
+    else if (diff) problems.push(`${file}: ${diff}`);
+    else if (firstDifference(web, printed)) problems.push(`${file}: the console's lines are not window.plumwickLog`);
+  };
+  const queue = [...scripts];
+  await Promise.all([0, 1, 2, 3].map(async () => { while (queue.length) await one(queue.shift()); }));
+  if (problems.length) throw new Error(problems.join("\n  "));
+  return `${scripts.length} scripts`;
+});
+
+test("a reload keeps the settings and the captions switch; the start-up maintenance runs on them", async ({ browser, url }) => {
+  const page = await openPage(browser, `${url}?clock=test`);
+  await waitReady(page);
+  await page.evaluate("plumwick.step(5)");
+  if (await page.evaluate("plumwick.captions()")) throw new Error("captions are on before anything switched them");
+  await page.keyboard.press("c");  // captions on, as on the desktop
+  if (!(await page.evaluate("plumwick.captions()"))) throw new Error("the C key did not switch captions on");
+  await page.reload();
+  await waitReady(page);
+  await page.evaluate("plumwick.step(5)");
+  const captions = await page.evaluate("plumwick.captions()");
+  const kept = await page.evaluate("localStorage.getItem('plumwick.settings')");
+  await page.close();
+  if (!captions) throw new Error("captions are off after the reload");
+  // The second launch's maintenance pass clears the flag the absent key "1000" names.
+  for (const entry of ['key="Captions" type="bool" value="true"', 'key="SpineResetData" type="int" value="1000"',
+    'key="SpineDataFlag_" type="bool" value="false"', 'key="IsAppOpenFirsTime_Spine" type="bool" value="false"'])
+    if (!kept.includes(entry)) throw new Error(`the kept store lacks ${entry}:\n${kept}`);
+});
+
+test("the first touch unlocks sound and the title music starts then", async ({ browser, url }) => {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: 1024, height: 768, hasTouch: true });
+    // Sound held back until a gesture, as browsers do by default (headless Chromium lets it start at
+    // once, whatever its autoplay switch says): the page's audio context starts suspended.
+    await page.evaluateOnNewDocument(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+    });
+    await page.goto(`${url}?clock=test&log=1`, { waitUntil: "domcontentloaded" });
+    await waitReady(page);
+    await page.evaluate("plumwick.step(300)");  // the title screen, which asks for its music
+    const sound = () => page.evaluate(() => {
+      const a = window.Module.plumwickAudio;
+      return { state: a.ctx.state, asked: !!a.music, playing: !!(a.music && a.music.source) };
+    });
+    const before = await sound();
+    const asked = (await page.evaluate("window.plumwickLog")).some((l) => l.includes('"ev":"music"'));
+    await page.touchscreen.tap(512, 740);  // the grass at the bottom: nothing there answers a touch
+    await page.waitForFunction(() => { const a = window.Module.plumwickAudio; return a.music && a.music.source; },
+      { timeout: 10000 });
+    const after = await sound();
+    if (!asked || !before.asked) throw new Error("the title screen asked for no music");
+    if (before.state === "running" || before.playing) throw new Error(`sound ran before any touch (${JSON.stringify(before)})`);
+    if (after.state !== "running") throw new Error(`the touch did not unlock sound (${after.state})`);
+  } finally {
+    await page.close();
+  }
+});
+
+test("storage refused or full: the settings last for the visit, said once on the console", async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  const lines = [];
+  page.on("console", (m) => lines.push(m.text()));
+  await page.evaluateOnNewDocument(() => {
+    Storage.prototype.setItem = () => { throw new DOMException("the quota is used up", "QuotaExceededError"); };
+  });
+  await page.goto(`${url}?clock=test`);
+  await waitReady(page);
+  await page.evaluate("plumwick.step(5)");
+  await page.keyboard.press("c");
+  await page.keyboard.press("c");
+  await page.keyboard.press("c");
+  const captions = await page.evaluate("plumwick.captions()");
+  await page.close();
+  const said = lines.filter((l) => l.includes("does not keep the settings"));
+  if (said.length !== 1) throw new Error(`${said.length} console lines about the storage:\n${said.join("\n")}`);
+  if (!captions) throw new Error("the captions switch did not hold in memory");
+});
+
+test("a failed or cut-short asset download: a message on the page, the game goes on with missing assets", async ({ browser }) => {
+  const packSize = fs.statSync(path.join(site, "assets.pack")).size;
+  const cases = [
+    { name: "cut short", cut: { "/assets.pack": Math.floor(packSize / 2) } },
+    { name: "not found", missing: true },
+  ];
+  for (const c of cases) {
+    const { server, url } = await startServer({ root: site, cut: c.cut || {}, missing: c.missing ? ["/assets.pack"] : [] });
+    try {
+      const page = await openPage(browser, `${url}?clock=test&log=1`);
+      await waitReady(page);
+      await page.evaluate("plumwick.step(300)");  // through the splash to the title screen
+      const message = await page.$eval("#message", (m) => (getComputedStyle(m).display === "none" ? "" : m.textContent));
+      const log = await page.evaluate("window.plumwickLog");
+      await page.close();
+      if (!/did not download/.test(message)) throw new Error(`${c.name}: no message on the page (got "${message}")`);
+      if (!log.some((l) => l.includes('"ev":"missing_asset"'))) throw new Error(`${c.name}: no missing_asset event`);
+      if (!log.some((l) => l.includes('"name":"MainScreen"'))) throw new Error(`${c.name}: the title screen did not come`);
+    } finally {
+      server.close();
+    }
+  }
+});
+
+test("a browser without WebGL: a clear message instead of a blank page", async ({ url }) => {
+  const bare = await launch(["--disable-webgl", "--disable-3d-apis"]);
+  try {
+    const page = await bare.newPage();
+    await page.goto(url);
+    await page.waitForFunction("window.plumwickDone", { timeout: 30000 });
+    const message = await page.$eval("#message", (m) => m.textContent);
+    if (!/no WebGL/.test(message)) throw new Error(`the page says "${message}"`);
+  } finally {
+    await bare.close();
+  }
+});
+
+// Level 2 by real touch events (the browser's own, through the DevTools protocol): tap Play and
+// level 2, take two items, turn and resize one with two fingers, throw the other into the dustbin,
+// go home; the page hidden and shown again during the switch into level 2, a browser id reused
+// without its end. The page records its input; the native game replays the recording and must give
+// the same event log, and the same pictures at the three screenshots within the stated tolerance.
+test("level 2 by real touches: the native replay gives the same event log and pictures", async ({ browser, url }) => {
+  // The language given to both sides (a recording keeps no language, and the page would take the browser's).
+  const page = await openPage(browser, `${url}?clock=test&log=1&record=1&seed=7&language=en`, { touch: true });
+  await waitReady(page);
+  const cdp = await page.createCDPSession();
+  const step = (n) => page.evaluate((k) => plumwick.step(k), n);
+  const seconds = (s) => step(Math.round(s * 60));
+  const at = (x, y, id = 0) => ({ x, y: 768 - y, id, radiusX: 4, radiusY: 4, force: 1 });
+  const touch = async (type, points) => {
+    await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    await step(1);
+  };
+  const tap = async (x, y) => { await touch("touchStart", [at(x, y)]); await touch("touchEnd", []); };
+  const take = async (button, item, to) => {
+    await tap(60, button);
+    await seconds(3.6);
+    await touch("touchStart", [at(60, item)]);
+    await seconds(0.6);
+    await touch("touchMove", [at((60 + to[0]) / 2, (item + to[1]) / 2)]);
+    await touch("touchMove", [at(...to)]);
+    await touch("touchEnd", []);
+    await tap(60, 680);  // close the panel
+    await seconds(2.1);
+  };
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+
+  await seconds(3.5);
+  await tap(290, 189);  // play
+  await seconds(6.5);
+  await tap(270, 450);  // level 2, behind the round transition
+  await seconds(0.4);
+  await page.evaluate(() => document.getElementById("canvas").dispatchEvent(new PointerEvent("pointerdown",
+    { pointerId: 78, pointerType: "touch", clientX: 700, clientY: 100, bubbles: true })));  // its end never comes
+  await step(1);
+  await setHidden(true);  // hidden while the scene switches
+  await seconds(1);
+  await setHidden(false);
+  await seconds(2.2 + 3.2 + 3.5 + 3);
+  await take(590, 470, [400, 450]);  // a sticker
+  await take(470, 570, [600, 500]);  // a frame
+  await page.evaluate(() => plumwick.screenshot("shot1.png"));
+  await touch("touchStart", [at(340, 450, 0), at(460, 450, 1)]);  // two fingers turn and shrink the sticker
+  await touch("touchMove", [at(400, 420, 0), at(400, 480, 1)]);
+  await touch("touchEnd", []);
+  await step(2);
+  await page.evaluate(() => plumwick.screenshot("shot2.png"));
+  await touch("touchStart", [at(600, 500)]);  // the frame into the dustbin
+  for (let i = 1; i <= 60; ++i) await touch("touchMove", [at(600 + (280 * i) / 60, 500 - (310 * i) / 60)]);
+  await touch("touchEnd", []);
+  await seconds(1.2);
+  await page.evaluate(() => plumwick.screenshot("shot3.png"));
+  // A browser that reuses a touch id whose end never came: the old touch is cancelled first.
+  await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const down = (x) => c.dispatchEvent(new PointerEvent("pointerdown", { pointerId: 77, pointerType: "touch", clientX: x, clientY: 300, bubbles: true }));
+    down(500);
+    down(520);
+    c.dispatchEvent(new PointerEvent("pointerup", { pointerId: 77, pointerType: "touch", clientX: 520, clientY: 300, bubbles: true }));
+  });
+  await step(2);
+  await tap(980, 695);  // home
+  await seconds(3);
+  await page.evaluate(() => plumwick.finishRecording());
+  const web = await page.evaluate("window.plumwickLog");
+  const recording = await page.evaluate(() => plumwick.readFile("/run/input.play"));
+  const shots = await page.evaluate(() => ["shot1.png", "shot2.png", "shot3.png"].map((f) => {
+    try { return Array.from(window.Module.FS.readFile(f)); } catch (e) { return null; }
+  }));
+  const draws = await page.evaluate(() => plumwick.draws());
+  await page.close();
+
+  for (const want of ['"name":"P2_Room_Decoration"', '"name":"Level_Screen1"'])
+    if (!web.some((l) => l.includes(want))) throw new Error(`the page's log lacks ${want}`);
+  if (!/^at \d+ background$/m.test(recording) || !/^at \d+ foreground$/m.test(recording))
+    throw new Error("the recording lacks the page's background and foreground");
+  const cancels = recording.match(/^at \d+ cancel \d+ /gm) || [];
+  if (cancels.length !== 2) throw new Error(`${cancels.length} cancels recorded: the finger left down when the page hid and the reused id each cancel one`);
+  const dir = fs.mkdtempSync(path.join(work, "session-"));
+  fs.writeFileSync(path.join(dir, "session.play"), recording);
+  const native = nativeLog(path.join(dir, "session.play"), { render: true, language: "en", cwd: dir });
+  const diff = firstDifference(native, web);
+  if (diff) throw new Error(`the native replay's event log differs at ${diff}`);
+  if (!draws) return "pictures not compared: this build draws nothing yet (no GLES 2 renderer)";
+  const results = [];
+  for (let i = 0; i < 3; ++i) {
+    const verdict = await comparePictures(browser, shots[i], fs.readFileSync(path.join(dir, `shot${i + 1}.png`)));
+    if (verdict.far > MAX_FAR_PIXELS) throw new Error(`shot${i + 1}: ${(verdict.far * 100).toFixed(2)} % of the pixels differ by more than ${CHANNEL_TOLERANCE}`);
+    results.push(`${(verdict.differing * 100).toFixed(2)} % differ, ${(verdict.far * 100).toFixed(2)} % beyond, largest ${verdict.largest}`);
+  }
+  return `the three pictures against the native ones (tolerance ${CHANNEL_TOLERANCE}/255): ${results.join("; ")}`;
+});
+
+// Decodes two PNGs in a blank page and counts the pixels where a channel differs by more than the tolerance.
+async function comparePictures(browser, webPng, nativePng) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (a, b, tolerance) => {
+      const pixels = async (bytes) => {
+        const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const ctx = c.getContext("2d");
+        ctx.drawImage(bitmap, 0, 0);
+        return ctx.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [x, y] = [await pixels(a), await pixels(b)];
+      if (x.width !== y.width || x.height !== y.height) return { far: 1 };
+      let far = 0, differing = 0, largest = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+                           Math.abs(x.data[i + 2] - y.data[i + 2]));
+        if (d > tolerance) ++far;
+        if (d > 0) ++differing;
+        largest = Math.max(largest, d);
+      }
+      const n = x.width * x.height;
+      return { far: far / n, differing: differing / n, largest };
+    }, Array.from(webPng), Array.from(nativePng), CHANNEL_TOLERANCE);
+  } finally {
+    await page.close();
+  }
+}
+
+// ---------------------------------------------------------------- the run
+
+const { server, url } = await startServer({ root: site, mounts: { "/scripts": scriptsDir } });
+const browser = await launch();
+let passed = 0, failed = 0;
+// PLUMWICK_WEB_TESTS=WORD runs only the tests whose name holds WORD.
+const only = process.env.PLUMWICK_WEB_TESTS;
+for (const t of tests.filter((t) => !only || t.name.includes(only))) {
+  const started = Date.now();
+  const context = await browser.createBrowserContext();  // each test with a storage of its own
+  try {
+    const note = await t.fn({ browser: context, url });
+    ++passed;
+    console.log(`ok    ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s${note ? `; ${note}` : ""})`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL  ${t.name}\n  ${e.stack || e}`);
+  } finally {
+    await context.close();
+  }
+}
+await browser.close();
+server.close();
+fs.rmSync(work, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
