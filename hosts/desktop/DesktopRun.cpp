@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "base/Events.h"
 #include "base/LogText.h"
 #include "base/Log.h"
@@ -65,7 +67,12 @@ private:
 // device takes that over.
 class SoundDevice {
 public:
-    SoundDevice() : opening_(std::async(std::launch::async, [] { return vellum::SdlMixerAudioBackend::open(); })) {}
+    SoundDevice()
+        : opening_(std::async(std::launch::async, [] {
+              auto backend = vellum::SdlMixerAudioBackend::open();
+              SDL_TLSCleanup();  // SDL frees a thread's error text itself only on threads it made
+              return backend;
+          })) {}
     // Called every frame: the device goes in once it is open.
     void poll() {
         if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
