@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         recordAsHost("setLanguage", next);
         host::setLanguage(std::string(next));
     });
+    vellum::Simulator::registerSwitch("captions", [] { captionsOnCommandLine = true; });
 
     GameApp& app = applicationMain();
     if (!options.headless) return desktop::runDesktop(app, options);

@@ -13,6 +13,7 @@
 #include "app/AssetInventory.h"
 #include "app/assetcheck/AssetNeeds.h"
 #include "app/assetcheck/LanguageCheck.h"
+#include "media/AssetFile.h"
 #include "media/AudioDuration.h"
 #include "media/FileLookup.h"
 #include "media/SoundProbe.h"
@@ -48,8 +49,18 @@ public:
 
     void file(const std::string& name) {
         std::error_code ec;
+        if (std::string what = vellum::notAFile(path(name)); !what.empty()) {
+            add(name, what + ", not a file", "a file of this exact name");
+            return;
+        }
         if (!fs::is_regular_file(path(name), ec)) {
             missing(name);
+            return;
+        }
+        if (auto size = fs::file_size(path(name), ec); !ec && size > vellum::assetSizeLimit(name).bytes) {
+            std::string why;
+            vellum::readAssetFile(path(name), why);  // says how large, before reading any of it
+            add(name, why, "a file of a sane size");
             return;
         }
         for (const auto& k : kKinds)
@@ -69,8 +80,8 @@ private:
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::vector<uint8_t> bytes(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string why;  // a file too large or no file at all reads as nothing, and fails its check
+        return vellum::readAssetFile(path(name), why).value_or(std::vector<uint8_t>{});
     }
     std::string text(const std::string& name) const {
         auto b = bytes(name);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "media/AssetFile.h"
 #include "media/AudioDuration.h"
 #include "media/SoundProbe.h"
 #include "toolkit/CaptionTable.h"
@@ -18,10 +19,12 @@ namespace {
 // Why the copy at `path` does not play as the game plays an effect; "" when it does.
 std::string whyNotPlayable(const fs::path& path, vellum::SoundProbe& probe) {
     std::error_code ec;
+    if (std::string what = vellum::notAFile(path.string()); !what.empty()) return what + ", not a file";
     if (!fs::is_regular_file(path, ec)) return "missing";
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!vellum::mp3Duration(bytes.data(), bytes.size())) return "not MPEG audio";
+    std::string tooLarge;
+    auto bytes = vellum::readAssetFile(path.string(), tooLarge);
+    if (!bytes) return tooLarge;
+    if (!vellum::mp3Duration(bytes->data(), bytes->size())) return "not MPEG audio";
     std::string why;
     if (!probe.seconds(path.string(), false, why)) return "the mixer cannot decode it: " + why;
     return "";

@@ -94,6 +94,12 @@ void Director::queueKey(KeyCode key, bool pressed) {
     input_.push_back(std::move(q));
 }
 
+void Director::queueCancelAllTouches() {
+    QueuedInput q;
+    q.cancelAll = true;
+    input_.push_back(std::move(q));
+}
+
 void Director::mainLoop(float dt) {
     ++frames_;
     time_ += dt;
@@ -104,7 +110,9 @@ void Director::mainLoop(float dt) {
     std::vector<QueuedInput> input;
     input.swap(input_);
     for (auto& q : input) {
-        if (q.isKey)
+        if (q.cancelAll)
+            dispatcher_.cancelAllTouches();
+        else if (q.isKey)
             dispatcher_.handleKey(q.key, q.pressed);
         else
             dispatcher_.handleTouches(q.phase, q.points);

@@ -47,6 +47,9 @@ public:
     // Input arriving between frames, delivered at the start of the next one.
     void queueTouches(TouchPhase phase, std::vector<EventDispatcher::TouchPoint> points);
     void queueKey(KeyCode key, bool pressed);
+    // Every finger down at that point of the input is cancelled: the hosts queue it as the app
+    // goes to the background, since the platform reports no more of those fingers.
+    void queueCancelAllTouches();
 
     // One frame of dt seconds. `time` (seconds since launch) advances even while paused.
     void mainLoop(float dt);
@@ -78,6 +81,7 @@ private:
 
     struct QueuedInput {
         bool isKey = false;
+        bool cancelAll = false;
         TouchPhase phase = TouchPhase::Began;
         std::vector<EventDispatcher::TouchPoint> points;
         KeyCode key = KeyCode::Unknown;

@@ -110,6 +110,21 @@ void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
     dispatchTouches(phase, touches);
 }
 
+void EventDispatcher::cancelAllTouches() {
+    if (touches_.empty()) return;
+    std::vector<RefPtr<Touch>> hold;
+    std::vector<Touch*> down;
+    for (auto& [id, t] : touches_) {
+        hold.push_back(t);
+        down.push_back(t.get());
+    }
+    touches_.clear();
+    if (enabled_) dispatchTouches(TouchPhase::Cancelled, down);
+    for (auto& l : listeners_)
+        if (auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l.get()))
+            for (Touch* t : down) one->claimed_.erase(t->getID());
+}
+
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
     auto order = orderedListeners();
     std::vector<Touch*> unswallowed;

@@ -31,6 +31,8 @@ public:
     // Raw input: the dispatcher keeps the Touch of each finger by id.
     void handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
     void handleKey(KeyCode key, bool pressed);
+    // Cancels every finger still down, for the listeners that claimed them.
+    void cancelAllTouches();
     size_t activeTouchCount() const { return touches_.size(); }
     // Whether this touch's finger is still down (false once it ended, was cancelled or was lost).
     bool isTouchDown(const Touch* touch) const;

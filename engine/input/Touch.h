@@ -13,7 +13,14 @@ public:
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return location_ - previous_; }
-    void moveTo(Vec2 p) { previous_ = location_; location_ = p; }
+    // How many moves it has made: a finger that has not moved between two looks may be one
+    // whose end was lost.
+    unsigned long moveCount() const { return moves_; }
+    void moveTo(Vec2 p) {
+        previous_ = location_;
+        location_ = p;
+        ++moves_;
+    }
     bool init(int id, Vec2 location) {
         id_ = id;
         location_ = previous_ = start_ = location;
@@ -23,6 +30,7 @@ public:
 private:
     int id_ = 0;
     Vec2 location_, previous_, start_;
+    unsigned long moves_ = 0;
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };

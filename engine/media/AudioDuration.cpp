@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "media/AssetFile.h"
 #include "media/DecodeWorker.h"
 #include "media/FileLookup.h"
 
@@ -160,9 +161,8 @@ void SoundDurationCache::preload(const std::string& file) {
     std::weak_ptr<int> alive = alive_;
     DecodeWorker::instance().post(key, [this, alive, file, path = *path]() -> DecodeWorker::HandOver {
         std::optional<double> seconds;
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof()) seconds = soundDuration(bytes);
+        std::string why;
+        if (auto bytes = readAssetFile(path, why)) seconds = soundDuration(*bytes);
         return [this, alive, file, seconds] {
             if (!alive.expired() && seconds) known_.emplace(file, seconds);
         };

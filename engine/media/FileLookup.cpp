@@ -1,5 +1,7 @@
 #include "media/FileLookup.h"
 
+#include "media/AssetFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,12 +66,10 @@ std::optional<std::vector<uint8_t>> FileLookup::readBytes(const std::string& nam
         reportMissing(name);
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        reportMissing(name, "unreadable");
-        return std::nullopt;
-    }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string why;
+    auto bytes = readAssetFile(*path, why);
+    if (!bytes) reportMissing(name, why);
+    return bytes;
 }
 
 std::optional<std::string> FileLookup::readText(const std::string& name) {

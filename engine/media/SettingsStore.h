@@ -1,32 +1,49 @@
 #pragma once
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vellum {
 
 // The player's persistent key-value settings: typed values by arbitrary string keys, an absent
 // key giving the default (0, 0.0, false, "" or the one asked for). The file is XML, read on
-// first use and written by flush() atomically (a temporary file in the same folder, fsync,
-// rename, fsync of the folder), so a crash leaves either the old or the new file. A file that
-// cannot be read or parsed is set aside as "<name>.corrupt-<unix time>" and the store starts
-// empty. A path that is there but is no regular file (a folder, a device) is left alone: the
-// store then lives in memory only. Every set writes a `store` event.
+// first use and written atomically: a temporary file of this writer's own in the same folder,
+// fsync, rename over the store (over its target, if the store is a symbolic link), fsync of the
+// folder. So a crash leaves either the old or the new file, and a reader in another process
+// never sees half of one. Entries of a type this store does not know are kept as they are.
+// A file that cannot be read or parsed is set aside as "<name>.corrupt-<unix time>" and the
+// store starts empty. A path that is there but is no regular file (a folder, a device) is left
+// alone: the store then lives in memory only. Every set writes a `store` event.
+//
+// Written behind (writeBehind(true), as the game's store is): flush() only appends what changed
+// to "<name>.journal" (one write, no sync) and returns; a thread of its own rewrites the store
+// from all that was flushed, as often as it keeps up: as it starts a rewrite it moves the
+// journal aside to "<name>.journal.old" (new batches go to a new journal) and deletes that
+// once the store holds it. A frame thus never waits for the store, and a process killed right after a
+// flush loses nothing: the next load reads the store and then the journal.
 class SettingsStore {
 public:
-    // The game's store, at the path the host set (setPath) or the default path.
+    // The game's store, at the path the host set (setPath) or the default path; written behind.
     static SettingsStore& instance();
     // $XDG_DATA_HOME/plumwick/settings.xml, else ~/.local/share/plumwick/settings.xml.
     static std::string defaultPath();
 
     SettingsStore() = default;
     explicit SettingsStore(std::string path) : path_(std::move(path)) {}
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Points the store at another file: what was set and not flushed is dropped, the new file
-    // is read on next use.
+    // Points the store at another file: what was set and not flushed is dropped, what was
+    // flushed is written first; the new file is read on next use.
     void setPath(const std::string& path);
     const std::string& path() const;
+    void writeBehind(bool on) { writeBehind_ = on; }
 
     int getInt(const std::string& key, int fallback = 0);
     float getFloat(const std::string& key, float fallback = 0.0f);
@@ -40,41 +57,61 @@ public:
     void setBool(const std::string& key, bool value);
     void setString(const std::string& key, const std::string& value);
 
-    // Writes the file if anything changed since the last write; false (with a log line) when it
-    // could not, in which case the values stay in memory for the next try.
+    // Writes what changed since the last flush (written behind: hands it over); false (with a
+    // log line) when it could not, in which case the values stay in memory for the next try.
     bool flush();
-    // The same write, made on the store writer's thread so the caller does not wait for the disk:
-    // for a setting changed while the game plays. Writes land in the order they were asked for (a
-    // later flush() or setPath() waits for this one); a failure is logged at the store's next
-    // flush, and the values are written again then. At exit every write is finished. (In the
-    // browser, which has no threads here, it is flush().)
+    // A flush written behind whatever this store's mode, for a setting changed while the game
+    // plays; a failure is said at the next flush(), which writes the values again. (In the
+    // browser, which has no threads here, it is flush(), and no store is written behind.)
     void flushInBackground();
-    // Waits for this store's background write, if one is on its way.
-    void waitForWrites();
-    // Called with the file's new content after every successful flush(), for a host that keeps
-    // the file somewhere else too (the browser's storage); null for none.
+    // Waits until the store file holds everything flushed (written behind); false, with a log
+    // line, if the last rewrite failed.
+    bool waitForWrites();
+
+    struct Value {
+        std::string type;  // "int", "float", "bool", "string", or a type of a newer store, kept as is
+        std::string text;
+        bool operator==(const Value&) const = default;
+    };
+    using Values = std::map<std::string, Value>;
+
+    // Called with the file's new content after every write of it, for a host that keeps the
+    // file somewhere else too (the browser's storage); on the writer's thread when written
+    // behind. Null for none.
     using WrittenHook = std::function<void(const std::string& content)>;
-    void setWrittenHook(WrittenHook hook) { written_ = std::move(hook); }
+    void setWrittenHook(WrittenHook hook) { writtenHook_ = std::move(hook); }
 
 private:
-    enum class Type { Int, Float, Bool, String };
-    struct Value {
-        Type type = Type::String;
-        std::string text;
-    };
     void load();
-    std::string serialized() const;
-    void takeBackgroundFailures();
+    void replayJournals();
     void setAside(const std::string& why);
-    void put(const std::string& key, Type type, std::string text);
+    void put(const std::string& key, const char* type, std::string text);
     const Value* find(const std::string& key);
+    bool appendJournal(const Values& changes, std::string& why);
+    bool handOver(std::string& why);
+    void startWriter();
+    void writerLoop();
+    bool rotateJournal();
 
     mutable std::string path_;
     bool loaded_ = false;
-    bool dirty_ = false;
     bool inMemoryOnly_ = false;
-    std::map<std::string, Value> values_;
-    WrittenHook written_;
+    bool writeBehind_ = false;
+    Values values_;
+    std::set<std::string> changed_;  // keys set since the last flush
+    std::string deferredFailure_;    // a background flush that could not hand over
+    WrittenHook writtenHook_;
+
+    // Shared with the writer thread, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::thread writer_;
+    bool writing_ = false;
+    Values written_;        // what the store file holds once the writer is done (the writer's copy)
+    Values handedOver_;     // flushed, not yet in written_
+    int journal_ = -1;      // the journal, open for appending
+    bool olderJournal_ = false;  // "<name>.journal.old" holds batches the store file may lack
+    std::string writeFailure_;  // the last rewrite's failure, said on the main thread
 };
 
 }  // namespace vellum

@@ -8,6 +8,7 @@
 #include "base/DrawSavings.h"
 #include "base/Log.h"
 #include "media/AlphaBox.h"
+#include "media/AssetFile.h"
 #include "media/DecodeWorker.h"
 #include "media/FileLookup.h"
 
@@ -254,16 +255,9 @@ void TextureCache::preload(const std::string& file) {
         d->file = file;
         if (!path) {
             d->why = "not found";
-        } else if (FILE* f = std::fopen(path->c_str(), "rb")) {
-            std::vector<uint8_t> bytes;
-            uint8_t buf[65536];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-            std::fclose(f);
-            decode(bytes, *d, trim);
+        } else if (auto bytes = readAssetFile(*path, d->why)) {
+            decode(*bytes, *d, trim);
             if (!d->ok) d->why = "cannot decode: " + d->why;
-        } else {
-            d->why = "unreadable";
         }
         return [this, d] { handOver(std::move(*d)); };
     });

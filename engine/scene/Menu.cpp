@@ -110,7 +110,7 @@ bool Menu::init() {
     listener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
     listener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
     listener_->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
+    listener_->onTouchCancelled = [this](Touch* t, Event*) { touchCancelled(t); };
     return true;
 }
 
@@ -132,7 +132,8 @@ void Menu::onEnter() {
 
 void Menu::onExit() {
     Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
-    touchCancelled();
+    letGo();
+    stopWaiting();
     Node::onExit();
 }
 
@@ -156,15 +157,31 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
 }
 
 bool Menu::touchBegan(Touch* touch) {
-    // A tracked finger whose end never reached us (lost, or ended while input was off) is let go.
-    if (tracked_ && !Director::getInstance()->getEventDispatcher()->isTouchDown(tracked_.get())) touchCancelled();
-    if (tracked_ || !enabled_ || !shownOnScreen()) return false;
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    // A finger whose end never reached us (it ended while input was off) is let go.
+    if (tracked_ && !dispatcher->isTouchDown(tracked_.get())) letGo();
+    if (waiting_ && !dispatcher->isTouchDown(waiting_.get())) stopWaiting();
+    if (!enabled_ || !shownOnScreen()) return false;
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) return false;
+    if (tracked_) {
+        if (pressed_ && tracked_->moveCount() > 0) {
+            waiting_ = touch;
+            waitingItem_ = item;
+            trackedMovesAtWait_ = tracked_->moveCount();
+            return true;
+        }
+        letGo();
+    }
+    stopWaiting();
+    track(touch, item);
+    return true;
+}
+
+void Menu::track(Touch* touch, MenuItem* item) {
     tracked_ = touch;
     pressed_ = item;
     item->selected();
-    return true;
 }
 
 void Menu::touchMoved(Touch* touch) {
@@ -177,17 +194,38 @@ void Menu::touchMoved(Touch* touch) {
 }
 
 void Menu::touchEnded(Touch* touch) {
-    if (touch != tracked_.get()) return;
     RefPtr<Menu> keep(this);  // the call-back may take the menu out of the scene
-    RefPtr<MenuItem> item = pressed_;
-    touchCancelled();
+    RefPtr<MenuItem> item;
+    if (touch == waiting_.get()) {
+        // The tracked finger stayed still all the while (or is gone): it gives way to this tap.
+        bool takesOver = !tracked_ || tracked_->moveCount() == trackedMovesAtWait_;
+        item = waitingItem_;
+        stopWaiting();
+        if (!takesOver) return;
+        letGo();
+    } else if (touch == tracked_.get()) {
+        item = pressed_;
+        letGo();
+    } else {
+        return;
+    }
     if (item && enabled_ && item.get() == itemAt(touch->getLocation())) item->activate();
 }
 
-void Menu::touchCancelled() {
+void Menu::touchCancelled(Touch* touch) {
+    if (touch == tracked_.get()) letGo();
+    if (touch == waiting_.get()) stopWaiting();
+}
+
+void Menu::letGo() {
     if (pressed_) pressed_->unselected();
     pressed_ = nullptr;
     tracked_ = nullptr;
+}
+
+void Menu::stopWaiting() {
+    waiting_ = nullptr;
+    waitingItem_ = nullptr;
 }
 
 }  // namespace vellum

@@ -64,6 +64,11 @@ private:
 // parents visible too), shows that item selected while the finger is on it, and calls the item's
 // call-back when the touch ends on it. Its listener swallows claimed touches and exists while the
 // menu is in the running scene.
+//
+// A finger whose end was lost looks the same as one held still, so a second finger on an item
+// never meets a dead menu: it takes over at once from a tracked finger that presses nothing or
+// has not moved since it went down, and from one sliding on an item if that one stays still
+// until the second lifts (the second's lift then presses as a tap does).
 class Menu : public Node {
 public:
     static Menu* create();
@@ -89,12 +94,18 @@ private:
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);
-    void touchCancelled();
+    void touchCancelled(Touch* touch);
+    void track(Touch* touch, MenuItem* item);
+    void letGo();      // lets go of the tracked finger
+    void stopWaiting();  // and of the one waiting to take over
     bool shownOnScreen() const;
 
     RefPtr<EventListenerTouchOneByOne> listener_;
     RefPtr<MenuItem> pressed_;  // the item under the tracked finger, shown selected
     RefPtr<Touch> tracked_;     // the finger being followed, if any
+    RefPtr<Touch> waiting_;     // a second finger that takes over if the tracked one stays still
+    RefPtr<MenuItem> waitingItem_;
+    unsigned long trackedMovesAtWait_ = 0;
     bool enabled_ = true;
 };
 

@@ -1,5 +1,6 @@
 #include "sim/InputRecorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,24 +31,35 @@ InputRecorder::~InputRecorder() {
     if (file_) std::fclose(file_);
 }
 
-bool InputRecorder::open(const std::string& path, uint32_t seed, FrameClock clock, std::string& error) {
+bool InputRecorder::open(const std::string& path, uint32_t seed, FrameClock clock, std::string& error,
+                         const std::set<std::string>& switches) {
+    path_ = path;
+    failure_.clear();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         error = "cannot write the recording " + path + ": " + std::strerror(errno);
         return false;
     }
     clock_ = std::move(clock);
-    std::fprintf(file_, "%s\n", Script::seedComment(seed).c_str());
-    std::fflush(file_);
+    write(Script::seedComment(seed) + "\n");
+    if (!switches.empty()) write(Script::switchesComment(switches) + "\n");
+    if (failed()) {
+        error = failure_;
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
     active_ = this;
     return true;
 }
 
-void InputRecorder::line(const std::string& command) {
-    if (!file_) return;
-    std::fprintf(file_, "at %ld %s\n", clock_(), command.c_str());
-    std::fflush(file_);
+void InputRecorder::write(const std::string& text) {
+    if (!file_ || failed()) return;
+    if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0)
+        failure_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
 }
+
+void InputRecorder::line(const std::string& command) { write("at " + std::to_string(clock_()) + " " + command + "\n"); }
 
 void InputRecorder::touches(TouchPhase phase, const std::vector<EventDispatcher::TouchPoint>& points) {
     std::string text;
@@ -70,10 +82,19 @@ void InputRecorder::host(const std::string& name, const std::vector<std::string>
     line(text);
 }
 
+void InputRecorder::refusedHost(const std::string& name, const std::vector<std::string>& args, const std::string& why) {
+    std::string text = "# at " + std::to_string(clock_()) + " host " + name;
+    for (const auto& a : args) text += " " + a;
+    // One line whatever the reason says.
+    std::string reason = why;
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    write(text + "   (refused: " + reason + ")\n");
+}
+
 void InputRecorder::finish() {
     if (!file_) return;
-    std::fprintf(file_, "at %ld  # the end of the recorded run\n", clock_());
-    std::fclose(file_);
+    write("at " + std::to_string(clock_()) + "  # the end of the recorded run\n");
+    if (std::fclose(file_) != 0 && !failed()) failure_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
     file_ = nullptr;
     if (active_ == this) active_ = nullptr;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@ namespace vellum {
 
 // Writes every input the game receives as a script (`--record FILE`): each line an `at FRAME`
 // line naming the frame count when the input arrived, so a replay hands it over at the same
-// moment. The first line is a comment with the run's seed. Every line is flushed as it is
-// written, so a run that crashes or is killed leaves a script that replays up to its last frame.
+// moment. The first line is a comment with the run's seed, the next one the program's switches
+// the run had (such as --captions). A host call the game refused is written as a comment, so
+// the replay skips it as the run did. Every line is flushed as it is written, so a run that
+// crashes or is killed leaves a script that replays up to its last frame; a line that cannot be
+// written (a full disk) fails the recording, which the run then reports.
 //
 // The hosts call it where input enters: the simulator for scripted input, the desktop window for
 // the mouse, touch screen, keys and window lifecycle.
@@ -28,8 +32,12 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Opens FILE (truncating it), writes the seed line and becomes the active recorder.
-    bool open(const std::string& path, uint32_t seed, FrameClock clock, std::string& error);
+    // Opens FILE (truncating it), writes the seed and switches lines and becomes the active recorder.
+    bool open(const std::string& path, uint32_t seed, FrameClock clock, std::string& error,
+              const std::set<std::string>& switches = {});
+    // Once a line could not be written: what went wrong ("cannot write the recording ...").
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
 
     void touches(TouchPhase phase, const std::vector<EventDispatcher::TouchPoint>& points);
     void key(KeyCode code, bool pressed);
@@ -39,12 +47,15 @@ public:
     void dump() { line("dump"); }
     void screenshot(const std::string& path) { line("screenshot " + path); }
     void host(const std::string& name, const std::vector<std::string>& args);
+    void refusedHost(const std::string& name, const std::vector<std::string>& args, const std::string& why);
     // Ends the recording with a bare `at FRAME`, so a replay runs exactly as many frames.
     void finish();
 
 private:
     void line(const std::string& command);
+    void write(const std::string& text);
     std::FILE* file_ = nullptr;
+    std::string path_, failure_;
     FrameClock clock_;
     static InputRecorder* active_;
 };

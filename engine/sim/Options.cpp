@@ -50,6 +50,16 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
             if (!value(out.assets)) return false;
         } else if (arg == "--store") {
             if (!value(out.store)) return false;
+            // Either would leave the store somewhere nobody meant: the user's own, or a folder.
+            if (out.store.empty()) {
+                error = "--store needs a file name, not an empty one";
+                return false;
+            }
+            if (out.store.back() == '/') {
+                error = "--store " + out.store + " names a folder; name the settings file in it, as in --store " +
+                        out.store + "settings.xml";
+                return false;
+            }
         } else if (arg == "--script") {
             if (!value(out.script)) return false;
         } else if (arg == "--log") {

@@ -1,9 +1,13 @@
 #include "sim/Script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -40,13 +44,18 @@ bool seconds(const std::string& s, double& out) { return number(s, out) && out >
 
 const std::string kMaxSecondsText = std::to_string(static_cast<long>(Script::kMaxSeconds));
 
-// Parses "X Y" pairs starting at w[first] into points; false names the bad word.
+// Parses numbers starting at w[first]; false with what is wrong with the first bad word. A value
+// beyond what a float holds would become infinite.
 bool points(const std::vector<std::string>& w, size_t first, size_t count, std::vector<double>& out,
-            std::string& bad) {
+            std::string& why) {
     for (size_t i = first; i < first + count; ++i) {
         double v;
         if (!number(w[i], v)) {
-            bad = w[i];
+            why = "\"" + w[i] + "\" is not a number";
+            return false;
+        }
+        if (std::fabs(v) > std::numeric_limits<float>::max()) {
+            why = "\"" + w[i] + "\" is beyond the range of a coordinate";
             return false;
         }
         out.push_back(v);
@@ -58,11 +67,20 @@ const std::map<std::string, TouchPhase> kTouchWords = {
     {"down", TouchPhase::Began}, {"move", TouchPhase::Moved}, {"up", TouchPhase::Ended},
     {"cancel", TouchPhase::Cancelled}};
 
-bool frameNumber(const std::string& s, long& out) {
+// An `at` frame: false with what is wrong with it (nothing said when it is no number at all).
+bool frameNumber(const std::string& s, long& out, std::string& why) {
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || errno || *end || v < 0) return false;
+    if (s.empty() || *end) return false;
+    if (v < 0) {
+        why = "the frame " + s + " is negative";
+        return false;
+    }
+    if (errno || v > Script::kMaxFrame) {
+        why = "the frame " + s + " lies beyond a day of frames (at most " + std::to_string(Script::kMaxFrame) + ")";
+        return false;
+    }
     out = v;
     return true;
 }
@@ -85,17 +103,62 @@ const char* touchWord(TouchPhase phase) {
 
 namespace {
 constexpr const char* kSeedComment = "# plumwick recording seed=";
+constexpr const char* kSwitchesComment = "# plumwick recording with";
 
-std::optional<uint32_t> recordedSeed(const std::string& text) {
-    if (text.rfind(kSeedComment, 0) != 0) return std::nullopt;
-    const char* digits = text.c_str() + std::strlen(kSeedComment);
+// The seed of a recording's first line; false with what is wrong when that line names no seed.
+bool recordedSeed(const std::string& text, std::optional<uint32_t>& seed, std::string& why) {
+    if (text.rfind(kSeedComment, 0) != 0) return true;
+    std::string digits = text.substr(std::strlen(kSeedComment), text.find_first_of("\r\n") - std::strlen(kSeedComment));
     char* end = nullptr;
     errno = 0;
-    unsigned long v = std::strtoul(digits, &end, 10);
-    if (errno || end == digits || v > 0xFFFFFFFFUL || (*end && *end != '\n' && *end != '\r')) return std::nullopt;
-    return static_cast<uint32_t>(v);
+    unsigned long long v = std::strtoull(digits.c_str(), &end, 10);
+    if (digits.empty() || *end || digits[0] == '-') {
+        why = "seed=" + digits + " is not a seed";
+        return false;
+    }
+    if (errno || v > 0xFFFFFFFFULL) {
+        why = "seed=" + digits + " is too large for a seed (at most 4294967295)";
+        return false;
+    }
+    seed = static_cast<uint32_t>(v);
+    return true;
 }
 }  // namespace
+
+bool Script::readFile(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    std::vector<char> buf(size_t{1} << 20);
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        text.append(buf.data(), static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxBytes) {
+            why = "larger than " + std::to_string(kMaxBytes >> 20) + " MB, more than a script may be";
+            text.clear();
+            return false;
+        }
+    }
+    if (in.bad()) {
+        why = "read error";
+        return false;
+    }
+    return true;
+}
+
+std::string Script::switchesComment(const std::set<std::string>& switches) {
+    std::string line = kSwitchesComment;
+    for (const auto& s : switches) line += " --" + s;
+    return line;
+}
 
 std::string Script::seedComment(uint32_t seed) { return kSeedComment + std::to_string(seed); }
 
@@ -107,8 +170,21 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
     // A byte-order mark that some editors put at the start of a UTF-8 file is no command.
     const std::string_view bom = "\xEF\xBB\xBF";
     const std::string body = text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text;
-    script.seed = recordedSeed(body);
-    std::istringstream in(body);
+    std::string seedWhy;
+    if (!recordedSeed(body, script.seed, seedWhy)) {
+        error = "line 1: " + seedWhy;
+        return std::nullopt;
+    }
+    // A recording ends every line as it writes it: one whose last line has no end was cut there
+    // (a full disk, a kill), and that line may be cut anywhere, even inside a number.
+    size_t end = body.size();
+    int lines = static_cast<int>(std::count(body.begin(), body.end(), '\n'));
+    if (script.seed && !body.empty() && body.back() != '\n') {
+        end = body.rfind('\n') + 1;
+        script.note = "line " + std::to_string(lines + 1) + " of the recording is cut short; it replays up to line " +
+                      std::to_string(lines);
+    }
+    std::istringstream in(body.substr(0, end));
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
@@ -117,14 +193,21 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
     };
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (script.seed && raw.rfind(kSwitchesComment, 0) == 0) {
+            std::istringstream names(raw.substr(std::strlen(kSwitchesComment)));
+            for (std::string n; names >> n;)
+                if (n.rfind("--", 0) == 0 && n.size() > 2) script.switches.insert(n.substr(2));
+        }
         std::string line = trim(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
         auto w = words(line);
         if (w.empty()) continue;  // only blanks that trim() keeps, such as a vertical tab
         long atFrame = -1;
         if (w[0] == "at") {
-            if (w.size() < 2 || !frameNumber(w[1], atFrame))
-                return fail("at needs a frame count and an input line, as in: at 120 down 0 512 384");
+            std::string why;
+            if (w.size() < 2 || !frameNumber(w[1], atFrame, why))
+                return fail(why.empty() ? "at needs a frame count and an input line, as in: at 120 down 0 512 384"
+                                        : "at: " + why);
             if (w.size() == 2) {  // a bare `at FRAME`: idle frames up to FRAME
                 ScriptCommand idle;
                 idle.line = lineNo;
@@ -148,12 +231,12 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
             c.kind = ScriptCommand::Kind::Wait;
         } else if (verb == "tap") {
             if (!expect(2)) return fail("tap needs X Y");
-            if (!points(w, 1, 2, v, bad)) return fail("tap: \"" + bad + "\" is not a number");
+            if (!points(w, 1, 2, v, bad)) return fail("tap: " + bad);
             c.kind = ScriptCommand::Kind::Tap;
             c.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
         } else if (verb == "drag") {
             if (!expect(5)) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
-            if (!points(w, 1, 5, v, bad)) return fail("drag: \"" + bad + "\" is not a number");
+            if (!points(w, 1, 5, v, bad)) return fail("drag: " + bad);
             if (v[4] < 0 || v[4] > kMaxSeconds)
                 return fail("drag: the duration must be from 0 to " + kMaxSecondsText + " seconds");
             c.kind = ScriptCommand::Kind::Drag;
@@ -174,7 +257,7 @@ std::optional<Script> Script::parse(const std::string& text, const std::set<std:
                 if (id > kMaxTouchId)
                     return fail("touch id " + pw[1] + " is too large (at most " + std::to_string(kMaxTouchId) + ")");
                 std::vector<double> xy;
-                if (!points(pw, 2, 2, xy, bad)) return fail("\"" + bad + "\" is not a number");
+                if (!points(pw, 2, 2, xy, bad)) return fail(bad);
                 c.touches.push_back({phase->second, static_cast<int>(id), {static_cast<float>(xy[0]), static_cast<float>(xy[1])}});
             }
         } else if (verb == "key") {

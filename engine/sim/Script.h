@@ -38,17 +38,31 @@ struct Script {
     static constexpr double kMaxSeconds = 86400;
     // Touch ids run from 0 to this.
     static constexpr int kMaxTouchId = 1000000;
+    // The last frame an `at` line may name: a day of frames, as `wait` is bounded.
+    static constexpr long kMaxFrame = static_cast<long>(kMaxSeconds) * 60;
 
     std::vector<ScriptCommand> commands;
     std::optional<uint32_t> seed;  // from a recording's first line (seedComment)
+    std::set<std::string> switches;  // the program's switches the recorded run had (switchesComment)
+    // Said to the user but no failure: a recording cut inside its last line replays up to the line before.
+    std::string note;
 
     // The first line of a recording: the seed its run used, which a replay uses unless --seed says otherwise.
     static std::string seedComment(uint32_t seed);
+    // The line after it when the run had switches of the program's own (such as --captions),
+    // which a replay then has too: "# plumwick recording with --captions".
+    static std::string switchesComment(const std::set<std::string>& switches);
     // A recording ends with a bare `at FRAME`: the run ends after exactly that many frames, since
     // nothing is left pending for one more frame to deliver.
     bool endsAtFrame() const {
         return !commands.empty() && commands.back().kind == ScriptCommand::Kind::Wait && commands.back().atFrame >= 0;
     }
+
+    // The largest script file read: far beyond any recording, but a device that never ends
+    // (/dev/zero) stops here rather than when memory runs out.
+    static constexpr size_t kMaxBytes = size_t{256} << 20;
+    // The whole file at `path`; false with the reason ("it is a folder", "larger than 256 MB", ...).
+    static bool readFile(const std::string& path, std::string& text, std::string& why);
 
     // On a malformed line: nullopt and "line N: <what is wrong>". `hostFunctions` are the
     // names a `host` line may call.

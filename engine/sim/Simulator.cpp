@@ -35,6 +35,18 @@ std::map<std::string, Simulator::HostFunction>& Simulator::hostFunctions() {
 
 void Simulator::registerHostFunction(const std::string& name, HostFunction fn) { hostFunctions()[name] = std::move(fn); }
 
+std::map<std::string, std::function<void()>>& Simulator::switches() {
+    static std::map<std::string, std::function<void()>> m;
+    return m;
+}
+
+void Simulator::registerSwitch(const std::string& name, std::function<void()> turnOn) { switches()[name] = std::move(turnOn); }
+
+void Simulator::applyRecordedSwitches(const Script& script) {
+    for (const auto& name : script.switches)
+        if (auto it = switches().find(name); it != switches().end()) it->second();
+}
+
 std::set<std::string> Simulator::hostFunctionNames() {
     std::set<std::string> names;
     for (auto& [k, v] : hostFunctions()) names.insert(k);
@@ -114,6 +126,8 @@ void Simulator::key(KeyCode code) {
 
 void Simulator::background() {
     if (auto* r = InputRecorder::active()) r->background();
+    // As on a phone: the fingers still down are gone, for whatever had claimed them.
+    Director::getInstance()->queueCancelAllTouches();
     app_.onEnteredBackground();
 }
 
@@ -128,8 +142,9 @@ bool Simulator::callHost(const std::string& name, const std::vector<std::string>
         error = "unknown host function \"" + name + "\"";
         return false;
     }
-    if (auto* r = InputRecorder::active()) r->host(name, args);
-    return it->second(args, error);
+    bool ok = it->second(args, error);
+    if (auto* r = InputRecorder::active()) ok ? r->host(name, args) : r->refusedHost(name, args, error);
+    return ok;
 }
 
 void Simulator::dump() {
@@ -225,29 +240,6 @@ bool Simulator::runCommand(const ScriptCommand& command, std::string& error) {
 
 // ---------------------------------------------------------------- the headless program
 
-namespace {
-// The whole file; false with the reason when it is no readable file (a folder reads as nothing).
-bool readFile(const std::string& path, std::string& text, std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = "it is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        why = "read error";
-        return false;
-    }
-    text = s.str();
-    return true;
-}
-}  // namespace
 
 std::string summaryLine(long frames) {
     char memory[96];
@@ -263,7 +255,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string text, why;
-        if (!readFile(options.script, text, why)) {
+        if (!Script::readFile(options.script, text, why)) {
             err << "cannot read script " << options.script << ": " << why << "\n";
             return 2;
         }
@@ -273,6 +265,8 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
             err << error << "\n";
             return 2;
         }
+        if (!script->note.empty()) err << options.script << ": " << script->note << "\n";
+        Simulator::applyRecordedSwitches(*script);
     }
 
     std::ofstream logFile;
@@ -309,7 +303,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     InputRecorder recorder;
     if (!options.record.empty()) {
         std::string error;
-        if (!recorder.open(options.record, seed, [&sim] { return sim.frames(); }, error)) {
+        if (!recorder.open(options.record, seed, [&sim] { return sim.frames(); }, error, options.flags)) {
             err << error << "\n";
             if (sink >= 0) Events::instance().removeSink(sink);
             return 1;
@@ -332,6 +326,10 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
             status = runMonkey(sim, {*options.monkey, options.seed.value_or(1), stormFile.is_open() ? &stormFile : nullptr,
                                      hooks.frame},
                                logStream == &out ? err : out, err);
+            if (stormFile.is_open() && !stormFile.flush()) {  // a full disk: said, and the run fails
+                err << "cannot write the monkey script " << options.monkeyScript << ": " << std::strerror(errno) << "\n";
+                status = 1;
+            }
         }
         limit = sim.frames();  // no idle frames after the storm
     }
@@ -348,6 +346,10 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
     if (!script && limit < 0 && !options.monkey) sim.step(600);  // neither a script nor a length: ten seconds
     recorder.finish();
+    if (recorder.failed()) {
+        err << recorder.failure() << "\n";
+        status = 1;
+    }
 
     for (auto& [t, path] : sim.pendingScreenshots()) {
         err << "screenshot " << path << " at " << t << " s was not taken: the run ended at " << sim.time() << " s\n";

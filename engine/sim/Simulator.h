@@ -42,7 +42,9 @@ public:
     void key(KeyCode code);
     void background();
     void foreground();
-    bool callHost(const std::string& name, const std::vector<std::string>& args, std::string& error);
+    // Calls a registered host function (and records it, as refused if it refuses its arguments).
+    // The desktop's own shortcuts call it too.
+    static bool callHost(const std::string& name, const std::vector<std::string>& args, std::string& error);
     void dump();
     bool screenshot(const std::string& path);
     // Runs a parsed script; false (with "line N: ...") if a command fails at run time.
@@ -52,6 +54,9 @@ public:
     // The inward functions a host can call (`host NAME ARGS` in scripts). The program registers them.
     static void registerHostFunction(const std::string& name, HostFunction fn);
     static std::set<std::string> hostFunctionNames();
+    // The program's switches a recording can carry (Script::switches): what turns each on before launch.
+    static void registerSwitch(const std::string& name, std::function<void()> turnOn);
+    static void applyRecordedSwitches(const Script& script);
 
     // A renderer hook run after every frame, and one that writes the current frame as PNG.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
@@ -70,6 +75,7 @@ private:
     std::function<bool(const std::string&)> screenshotHook_;
     std::multimap<double, std::string> pendingShots_;
     static std::map<std::string, HostFunction>& hostFunctions();
+    static std::map<std::string, std::function<void()>>& switches();
 };
 
 // The headless program: options already parsed, the application created. Writes the event log,

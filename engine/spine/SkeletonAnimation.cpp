@@ -11,6 +11,7 @@
 #include "base/Events.h"
 #include "base/Log.h"
 #include "media/DecodeWorker.h"
+#include "media/AssetFile.h"
 #include "media/FileLookup.h"
 #include "media/Texture.h"
 #include "spine/Atlas.h"
@@ -72,9 +73,10 @@ std::string sharedKey(const std::string& jsonFile, const std::string& atlasFile,
 }
 
 std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;  // the build on the main thread reports it
+    auto bytes = readAssetFile(path, why);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace

@@ -183,7 +183,9 @@ void DesktopInput::key(const SDL_KeyboardEvent& e, bool down) {
     }
     if (e.repeat) return;
     if (auto s = shortcuts().find(e.keysym.sym); s != shortcuts().end()) {
-        if (down) s->second();
+        if (!down) return;
+        flush();  // a shortcut may be recorded: after the touches before it
+        s->second();
         return;
     }
     for (const auto& k : kKeys) {

@@ -81,14 +81,12 @@ private:
 };
 
 std::optional<vellum::Script> loadScript(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script " + path;
+    std::string text, why;
+    if (!vellum::Script::readFile(path, text, why)) {
+        error = "cannot read script " + path + ": " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return vellum::Script::parse(text.str(), vellum::Simulator::hostFunctionNames(), error);
+    return vellum::Script::parse(text, vellum::Simulator::hostFunctionNames(), error);
 }
 
 uint32_t seedOf(const vellum::Options& options, const std::optional<vellum::Script>& script) {
@@ -110,6 +108,8 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
             std::cerr << error << "\n";
             return 2;
         }
+        if (!script->note.empty()) std::cerr << options.script << ": " << script->note << "\n";
+        vellum::Simulator::applyRecordedSwitches(*script);
     }
     EventLogSink log;
     std::string error;
@@ -134,7 +134,7 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
 
     vellum::Simulator sim(app);
     vellum::InputRecorder recorder;
-    if (!options.record.empty() && !recorder.open(options.record, seed, [&sim] { return sim.frames(); }, error)) {
+    if (!options.record.empty() && !recorder.open(options.record, seed, [&sim] { return sim.frames(); }, error, options.flags)) {
         std::cerr << error << "\n";
         return 1;
     }
@@ -180,6 +180,10 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
         closed = true;
     }
     recorder.finish();
+    if (recorder.failed()) {
+        std::cerr << recorder.failure() << "\n";
+        status = 1;
+    }
     // Scripted runs end with the headless run's summary line, for whatever reads it.
     std::ostream& summary = options.log == "-" ? std::cerr : std::cout;
     if ((script || limit >= 0) && !closed) summary << vellum::summaryLine(sim.frames()) << "\n";

@@ -2,6 +2,9 @@
 // might deliver.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,5 +138,38 @@ TEST(CheckAssets, AFolderWithFiveFaultsGivesExactlyTheirRows) {
     EXPECT_NE(out.str().find("summary: files=" + std::to_string(assetInventory().size()) + " problems=5 would break play"),
               std::string::npos)
         << out.str();
+    fs::remove_all(dir);
+}
+
+// What stands under an asset's name but is no file is named for what it is, and a file far too
+// large for its kind is refused before it is read (a 2 GB skeleton would not fit in memory).
+TEST(CheckAssets, NoFileAndFilesTooLargeAreNamedForWhatTheyAre) {
+    fs::path dir = fs::temp_directory_path() / ("plumwick-check-odd-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& name : assetInventory()) fs::copy_file(fs::path(ASSET_PACK_DIR) / name, dir / name);
+    auto replace = [&](const char* name) {
+        fs::remove(dir / name);
+        return (dir / name).string();
+    };
+    ASSERT_EQ(mkfifo(replace("Main_bg.png").c_str(), 0644), 0);
+    fs::create_directory(replace("Glass_Drinking_Animation_10.png"));
+    fs::create_symlink("Splash.png", replace("Splash.png"));
+    fs::create_symlink("/dev/null", replace("Glass_Drinking_Animation_1.png"));
+    fs::create_symlink("gone.png", replace("menu.png"));
+    std::ofstream(replace("Builder.json")).close();
+    fs::resize_file(dir / "Builder.json", uintmax_t{2} << 30);  // sparse: no disk taken
+
+    auto rows = rowsOf(assetcheck::checkFolder(dir.string()));
+    std::sort(rows.begin(), rows.end());
+    const std::string notFile = "a file of this exact name";
+    EXPECT_EQ(rows, (Rows{
+                        {"Builder.json", "2048 MB, more than a skeleton may be (32 MB)", "a file of a sane size"},
+                        {"Glass_Drinking_Animation_1.png", "a symbolic link to a device, not a file", notFile},
+                        {"Glass_Drinking_Animation_10.png", "a folder, not a file", notFile},
+                        {"Main_bg.png", "a FIFO (named pipe), not a file", notFile},
+                        {"Splash.png", "a symbolic link that loops, not a file", notFile},
+                        {"menu.png", "a symbolic link to nothing, not a file", notFile},
+                    }));
     fs::remove_all(dir);
 }

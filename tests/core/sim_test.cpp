@@ -164,6 +164,8 @@ TEST_F(SimTest, MalformedLinesStopTheRunWithTheirLineNumber) {
         {"down 0 1 2; lift 0 1 2\n", "line 1: expected down|move|up|cancel ID X Y, got \"lift 0 1 2\""},
         {"host NoSuch 1\n", "line 1: unknown host function \"NoSuch\""},
         {"key home\n", "line 1: key takes one key name: back"},
+        {"tap 1e39 5\n", "line 1: tap: \"1e39\" is beyond the range of a coordinate"},
+        {"down 0 5 -1e39\n", "line 1: \"-1e39\" is beyond the range of a coordinate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -229,6 +231,13 @@ TEST_F(SimTest, ARecordingReplaysToTheSameLogAndAtLinesAreChecked) {
         {"at 5 wait 1\n", "line 1: at takes a touch, key, background, foreground, host, dump or screenshot line"},
         {"at x tap 1 2\n", "line 1: at needs a frame count and an input line, as in: at 120 down 0 512 384"},
         {"key back twice\n", "line 1: key back takes down or up, or neither"},
+        {"at -5 tap 1 2\n", "line 1: at: the frame -5 is negative"},
+        {"at 9223372036854775807\n", "line 1: at: the frame 9223372036854775807 lies beyond a day of frames (at most 5184000)"},
+        {"at 99999999999999999999 key back\n",
+         "line 1: at: the frame 99999999999999999999 lies beyond a day of frames (at most 5184000)"},
+        {"# plumwick recording seed=4294967296\nat 5 key back\n",
+         "line 1: seed=4294967296 is too large for a seed (at most 4294967295)"},
+        {"# plumwick recording seed=-1\nat 5 key back\n", "line 1: seed=-1 is not a seed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -261,6 +270,17 @@ TEST_F(SimTest, WhatTheRunCannotDoIsSaidAndFailsIt) {
          "cannot write the event log /dev/full"},
         {"a screenshot after the end", [&](Options& o) { o.screenshots.emplace_back(30.0, shot); }, 1,
          "was not taken: the run ended at"},
+        {"a recording that cannot be written", [](Options& o) { o.record = "/dev/full"; }, 1,
+         "cannot write the recording /dev/full: No space left on device"},
+        {"a script that never ends", [](Options& o) { o.script = "/dev/zero"; }, 2,
+         "cannot read script /dev/zero: larger than 256 MB"},
+        {"a monkey script that cannot be written",
+         [](Options& o) {
+             o.script.clear();
+             o.monkey = 3;
+             o.monkeyScript = "/dev/full";
+         },
+         1, "cannot write the monkey script /dev/full: No space left on device"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,6 +328,13 @@ TEST(OptionsTest, ParsesTheCommandLine) {
     Options o2;
     EXPECT_FALSE(Options::parse(3, bad, o2, err));
     EXPECT_EQ(err, "--frames needs a whole number of frames, not \"many\"");
+    for (const char* store : {"", "newdir/"}) {
+        const char* where[] = {"plumwick", "--store", store};
+        Options o3;
+        EXPECT_FALSE(Options::parse(3, where, o3, err)) << store;
+        EXPECT_EQ(err, *store ? "--store newdir/ names a folder; name the settings file in it, as in --store newdir/settings.xml"
+                              : "--store needs a file name, not an empty one");
+    }
     const char* unknownFlag[] = {"plumwick", "--captions"};
     EXPECT_FALSE(Options::parse(2, unknownFlag, o2, err));  // only the program's own flags
 

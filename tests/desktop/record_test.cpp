@@ -15,6 +15,8 @@
 #include "desktop/Desktop.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
+#include "sim/Simulator.h"
+#include "toolkit/Captions.h"
 
 using namespace desktop_test;
 
@@ -138,7 +140,14 @@ TEST(Recording, AWindowedSessionReplaysHeadlessToTheSameEventLog) {
         s.at(1800, [&s] { SDL_ShowWindow(s.window()); });
         s.at(1850, [&s] { s.key(SDL_KEYDOWN, SDLK_ESCAPE); });
         s.at(1853, [&s] { s.key(SDL_KEYUP, SDLK_ESCAPE); });
+        s.at(1870, [&s] { s.key(SDL_KEYDOWN, SDLK_c); });  // captions on
+        s.at(1872, [&s] { s.key(SDL_KEYUP, SDLK_c); });
     };
+    // The C key as the program sets it up: the host's caption switch.
+    desktop::setLetterShortcut('c', [] {
+        std::string refused;
+        vellum::Simulator::callHost("setCaptions", {Captions::instance().enabled() ? "0" : "1"}, refused);
+    });
     GameApp& app = applicationMain();
     ASSERT_EQ(desktop::runDesktop(app, options,
                                   [&](long frame) {
@@ -155,7 +164,7 @@ TEST(Recording, AWindowedSessionReplaysHeadlessToTheSameEventLog) {
     ASSERT_FALSE(recording.empty());
     EXPECT_EQ(recording.front(), "# plumwick recording seed=11");
     for (const char* input : {"down 0 ", "down 1 ", "key back down", "key back up", " background", " foreground",
-                              "host getMoreAppExtras 5,6,7", "host PauseView"})
+                              "host getMoreAppExtras 5,6,7", "host PauseView", "host setCaptions 1"})
         EXPECT_TRUE(contains(recording, input)) << "the recording lacks \"" << input << "\"";
     auto window = lines(options.log);
     EXPECT_TRUE(contains(window, "\"name\":\"phase1_buildView\""));

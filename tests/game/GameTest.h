@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         // One file per process: test programs of several build trees may run at once.
         storePath = ::testing::TempDir() + "plumwick_game_test_" + std::to_string(getpid()) + ".xml";
-        vellum::SettingsStore::instance().waitForWrites();  // none may land after the removal
-        std::remove(storePath.c_str());
+        vellum::SettingsStore::instance().setPath(storePath);  // what an earlier test flushed is written first
+        removeStore();
         vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
         VoiceLanguage::instance().reset();
         vellum::SettingsStore::instance().setPath(storePath);
@@ -42,7 +42,10 @@ protected:
         events.reset();
         vellum::Director::getInstance()->reset();
         vellum::SettingsStore::instance().waitForWrites();
-        std::remove(storePath.c_str());
+        removeStore();
+    }
+    void removeStore() {
+        for (const char* end : {"", ".journal", ".journal.old"}) std::remove((storePath + end).c_str());
     }
 
     // A bare scene running in the design space, for the parts that need no screen of the game.

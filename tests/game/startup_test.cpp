@@ -27,7 +27,8 @@ TEST_F(StartupTest, MaintenanceLoopClearsTheFlagsOfTheDataKeysThenWritesTheDefau
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::remove(storePath.c_str());
+        SettingsStore::instance().waitForWrites();
+        removeStore();
         {
             SettingsStore seed(storePath);
             for (auto& [k, v] : c.strings) seed.setString(k, v);

@@ -27,8 +27,8 @@ protected:
 
 public:  // the tables of cases below reach in
     void setInput(bool on) { director()->getEventDispatcher()->setEnabled(on); }
-    void touch(TouchPhase phase, Vec2 at) {
-        director()->queueTouches(phase, {{0, at}});
+    void touch(TouchPhase phase, Vec2 at, int id = 0) {
+        director()->queueTouches(phase, {{id, at}});
         frames(1);
     }
     void tap(Vec2 down, Vec2 up) {
@@ -152,6 +152,24 @@ TEST_F(MenuTest, ATouchWhoseEndNeverArrivesDoesNotDeadenTheMenu) {
              t.touch(TouchPhase::Ended, kOn);
              t.setInput(true);
          }},
+        // Another finger whose end is lost: the next tap takes over from it.
+        {"another finger stays on it", [](MenuTest& t) { t.touch(TouchPhase::Began, kOn, 7); }},
+        {"another finger slid off first",
+         [](MenuTest& t) {
+             t.touch(TouchPhase::Began, kOn, 7);
+             t.touch(TouchPhase::Moved, kOff, 7);
+         }},
+        {"another finger slid on it",
+         [](MenuTest& t) {
+             t.touch(TouchPhase::Began, kOn, 7);
+             t.touch(TouchPhase::Moved, kOn + Vec2(3, 2), 7);
+         }},
+        {"another finger, then the app went away",
+         [](MenuTest& t) {
+             t.touch(TouchPhase::Began, kOn, 7);
+             t.touch(TouchPhase::Moved, kOn + Vec2(3, 2), 7);
+             t.director()->queueCancelAllTouches();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,4 +179,17 @@ TEST_F(MenuTest, ATouchWhoseEndNeverArrivesDoesNotDeadenTheMenu) {
         EXPECT_EQ(presses, 1);
         EXPECT_FALSE(item->isSelected());
     }
+}
+
+TEST_F(MenuTest, AFingerSlidingOnTheItemKeepsItWhileASecondOneTaps) {
+    touch(TouchPhase::Began, kOn, 7);
+    touch(TouchPhase::Moved, kOn + Vec2(2, 0), 7);
+    touch(TouchPhase::Began, kOn, 0);
+    touch(TouchPhase::Moved, kOn + Vec2(4, 0), 7);  // the first finger is alive
+    touch(TouchPhase::Ended, kOn, 0);
+    EXPECT_EQ(presses, 0);
+    EXPECT_TRUE(showsSelected());
+    touch(TouchPhase::Ended, kOn, 7);
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(item->isSelected());
 }

@@ -19,7 +19,7 @@ if(NOT said MATCHES "missing_assets=0")
   message(FATAL_ERROR "the storm reported missing assets")
 endif()
 if(REPLAY)
-  file(REMOVE ${DIR}/settings.xml)
+  file(REMOVE ${DIR}/settings.xml ${DIR}/settings.xml.journal ${DIR}/settings.xml.journal.old)
   execute_process(COMMAND ${GAME} --headless --seed ${SEED} --store ${DIR}/settings.xml
                           --script ${DIR}/storm.play --log ${DIR}/replay.log
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -1,6 +1,6 @@
 # Runs one script through the headless game and checks its log: cmake -DGAME=.. -DCHECK=.. -DSCRIPT=..
 # -DLOG=.. -DSTORE=.. -P RunScript.cmake
-file(REMOVE ${LOG} ${STORE})
+file(REMOVE ${LOG} ${STORE} ${STORE}.journal ${STORE}.journal.old)
 # A script that takes screenshots is drawn off-screen; each must come out as a PNG.
 file(STRINGS ${SCRIPT} shots REGEX "^screenshot ")
 set(render)

@@ -10,12 +10,13 @@ using namespace vellum;
 
 namespace {
 
-using StoreCrashTest = StoreFixture;
+class StoreCrashTest : public StoreFixture, public ::testing::WithParamInterface<bool> {};
 
 // A child process sets and flushes in a loop, telling the parent each value before it writes
 // it, and is killed at a random moment. The file must always read back whole, holding the last
-// value announced or the one before; the two keys written together must agree.
-TEST_F(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
+// value announced or the one before; the two keys written together must agree. Written behind,
+// the flushed values the store file does not hold yet are in its journal.
+TEST_P(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
     constexpr int kRounds = 300;
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> head(2, 4);       // values the child announces before the kill can come
@@ -31,6 +32,7 @@ TEST_F(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
         if (child == 0) {
             close(fds[0]);
             SettingsStore store(file);
+            store.writeBehind(GetParam());
             int value = store.getInt("counter");
             for (;;) {
                 ++value;
@@ -64,6 +66,52 @@ TEST_F(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
     EXPECT_TRUE(setAside().empty());
     EXPECT_EQ(errors, 0);
     EXPECT_GE(written, kRounds);  // at least one whole write a round
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreCrashTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WrittenBehind" : "WrittenAtOnce"; });
+
+// Two processes hammer one store while this one reads it again and again: no read may find it
+// empty, cut or set aside, and the two keys each write sets together must agree.
+TEST_F(StoreFixture, TwoWritersAndAReaderNeverSeeAPartialStore) {
+    constexpr int kReads = 100000;
+    const std::string padding(300, 'p');
+    {
+        SettingsStore first(file);
+        first.setInt("counter", 0);
+        first.setString("copy", padding + "0");
+        ASSERT_TRUE(first.flush());
+    }
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store(file);
+            store.writeBehind(w == 1);  // one of each kind
+            for (int value = 1;; ++value) {
+                store.setInt("counter", value);
+                store.setString("copy", padding + std::to_string(value));
+                store.flush();
+            }
+        }
+        writers.push_back(child);
+    }
+    int partial = 0;
+    for (int i = 0; i < kReads; ++i) {
+        SettingsStore reader(file);
+        int counter = reader.getInt("counter", -1);
+        if (counter < 0 || reader.getString("copy") != padding + std::to_string(counter)) ++partial;
+    }
+    for (pid_t child : writers) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(partial, 0);
+    EXPECT_TRUE(setAside().empty());
+    EXPECT_EQ(errors, 0);
+    SettingsStore after(file);
+    EXPECT_GT(after.getInt("counter"), 0);
 }
 
 }  // namespace

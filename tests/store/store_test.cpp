@@ -235,3 +235,31 @@ TEST_F(StoreTest, APathThatIsNoRegularFileIsLeftAloneAndTheStoreLivesInMemory) {
         EXPECT_EQ(errors, 1);
     }
 }
+
+// What a newer store may hold is kept through a write, and a store reached through a symbolic
+// link stays a link: the file it points to is what gets replaced.
+TEST_F(StoreTest, UnknownEntriesAreKeptAndALinkedStoreStaysALink) {
+    const std::string target = (folder / "real.xml").string();
+    std::ofstream(target) << "<?xml version=\"1.0\"?><settings>"
+                             "<entry key=\"volume\" type=\"decibel\" value=\"-3\"/>"
+                             "<entry key=\"SpineIndex\" type=\"int\" value=\"4\"/></settings>";
+    std::filesystem::create_symlink("real.xml", file);
+    for (bool behind : {false, true}) {
+        SCOPED_TRACE(behind ? "written behind" : "written at once");
+        {
+            SettingsStore store(file);
+            store.writeBehind(behind);
+            EXPECT_EQ(store.getInt("SpineIndex"), behind ? 2 : 4);
+            store.setInt("SpineIndex", behind ? 3 : 2);
+            ASSERT_TRUE(store.flush());
+            ASSERT_TRUE(store.waitForWrites());
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(file));
+        const std::string text = readFile(target);
+        EXPECT_NE(text.find("key=\"volume\" type=\"decibel\" value=\"-3\""), std::string::npos) << text;
+        EXPECT_EQ(SettingsStore(file).getInt("SpineIndex"), behind ? 3 : 2);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(folder))  // no temporary file left behind
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    EXPECT_EQ(errors, 0);
+}
