@@ -1,4 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <new>
+
+#include "actions/ActionPool.h"
 #include "base/Ref.h"
 
 namespace vellum {
@@ -11,6 +15,17 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    // Every action, of any class, comes from the pools (see ActionPool).
+    static void* operator new(std::size_t size) { return ActionPool::allocate(size); }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+        try {
+            return ActionPool::allocate(size);
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    static void operator delete(void* p, std::size_t size) noexcept { ActionPool::release(p, size); }
 
     virtual void startWithTarget(Node* target) { target_ = target; }
     virtual void stop() {}

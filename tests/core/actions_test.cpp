@@ -31,6 +31,25 @@ private:
     std::string name_;
 };
 
+// Bigger than any pooled size: made on the general heap, stepped like any other.
+class Wide : public ActionInterval {
+public:
+    static Wide* create(float d) {
+        auto* w = new Wide();
+        w->initWithDuration(d);
+        w->autorelease();
+        return w;
+    }
+    void update(float t) override {
+        for (double& v : trail_) v = t;
+        target_->setRotation(static_cast<float>(trail_[0] + trail_[63]) * 45);
+    }
+    Wide* clone() const override { return create(static_cast<float>(duration_)); }
+
+private:
+    double trail_[64] = {};
+};
+
 using ActionTest = EngineTest;
 
 }  // namespace
@@ -44,6 +63,29 @@ TEST_F(ActionTest, FirstStepComesInTheNextFrameAndMovesFinishExactly) {
     frames(30);
     EXPECT_EQ(n->getPosition(), Vec2(160, 0));
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ActionsMadeInPlacesFreedByEndedOnesKeepTheirOwnState) {
+    // Short moves end and are dropped; the next ones, of the same sizes, take their places while
+    // the long ones (and one too big for the pools) go on beside them.
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 4; ++i) {
+        nodes.push_back(addNode());
+        nodes.back()->runAction(i % 2 ? static_cast<Action*>(MoveBy::create(0.25f, {10, 0}))
+                                      : RepeatForever::create(Sequence::create(MoveBy::create(1.0f, {0, 6}),
+                                                                               MoveBy::create(1.0f, {0, -6}))));
+    }
+    nodes[0]->runAction(Wide::create(1.0f));
+    frames(20);
+    for (int i = 1; i < 4; i += 2) nodes[static_cast<size_t>(i)]->runAction(MoveBy::create(0.5f, {0, 20}));
+    frames(40);
+    for (int i = 0; i < 4; ++i) {
+        Vec2 want = i % 2 ? Vec2(10, 20) : Vec2(0, 6);
+        EXPECT_NEAR(nodes[static_cast<size_t>(i)]->getPositionX(), want.x, 1e-3) << i;
+        EXPECT_NEAR(nodes[static_cast<size_t>(i)]->getPositionY(), want.y, 1e-3) << i;
+    }
+    EXPECT_EQ(nodes[0]->getRotation(), 90);
+    EXPECT_EQ(nodes[1]->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionTest, SequenceCarriesLeftoverTimeAndZeroDurationPartsCompleteAtOnce) {
