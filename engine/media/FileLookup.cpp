@@ -37,8 +37,10 @@ std::optional<std::string> FileLookup::fullPath(const std::string& name) const {
 bool FileLookup::exists(const std::string& name) const {
     if (reader_) {
         if (name.empty()) return false;
+        auto known = readerHas_.find(name);
+        if (known != readerHas_.end()) return known->second;
         auto bytes = reader_(name);
-        return bytes && !bytes->empty();
+        return readerHas_[name] = bytes && !bytes->empty();
     }
     return fullPath(name).has_value();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,7 +22,10 @@ public:
 
     // With a reader, readBytes and readText ask it instead of the folders, and no asset has a
     // path (so nothing is read ahead off the main thread). Empty: the folders again.
-    void setReader(Reader reader) { reader_ = std::move(reader); }
+    void setReader(Reader reader) {
+        reader_ = std::move(reader);
+        readerHas_.clear();
+    }
     bool hasReader() const { return static_cast<bool>(reader_); }
 
     void setSearchPaths(std::vector<std::string> folders) { folders_ = std::move(folders); }
@@ -57,6 +61,10 @@ private:
     std::string languageFolder_;
     std::set<std::string> missing_;
     Reader reader_;
+    // What the reader answered to `exists`: a package's assets do not change while the game runs,
+    // and a voice line's language copy is asked for at every play (main thread only: with a reader
+    // nothing is read ahead).
+    mutable std::map<std::string, bool> readerHas_;
     ReadListener readListener_;
 };
 

@@ -160,6 +160,28 @@ TEST_F(DeviceHostTest, AnAssetTheReaderHasNotIsAMissingAsset) {
     }
 }
 
+// A voice line's language copy is looked for at every play; the host is asked once per name, and
+// again only when the reader is replaced.
+TEST(HostReader, IsAskedOnceWhetherAnAssetIsThere) {
+    auto& lookup = vellum::FileLookup::instance();
+    int asked = 0;
+    auto reader = [&](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        ++asked;
+        if (name == "es/WOW .mp3") return std::vector<uint8_t>{1, 2, 3};
+        return std::nullopt;
+    };
+    lookup.setReader(reader);
+    for (int play = 0; play < 3; ++play) {
+        EXPECT_TRUE(lookup.exists("es/WOW .mp3"));
+        EXPECT_FALSE(lookup.exists("es/none.mp3"));
+    }
+    EXPECT_EQ(asked, 2);
+    lookup.setReader(reader);
+    EXPECT_TRUE(lookup.exists("es/WOW .mp3"));
+    EXPECT_EQ(asked, 3);
+    lookup.setReader({});
+}
+
 // The whole game: play on the title screen starts a fade to the loading screen; the context is
 // lost halfway and a new one made. The same moment drawn on it matches the one before the loss,
 // pixel for pixel, and the switch goes on to the next scene drawing its own pictures.
