@@ -179,9 +179,8 @@ std::optional<double> SoundDurationCache::durationOf(const std::string& file, bo
     if (report) {
         bytes = lookup.readBytes(file);  // a missing file is reported by readBytes
     } else if (auto path = lookup.fullPath(file)) {
-        std::ifstream in(*path, std::ios::binary);
-        bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) bytes.reset();
+        std::string why;  // not said: the caller only asks whether it could play
+        bytes = readAssetFile(*path, why);
     }
     if (bytes) {
         seconds = soundDuration(*bytes);

@@ -310,6 +310,7 @@ void SettingsStore::load() {
     std::string text;
     if (!readWhole(path(), text)) {
         setAside(std::string("unreadable (") + std::strerror(errno) + ")");
+        replayJournals();  // what was flushed since the store was last written is still there
         return;
     }
     pugi::xml_document doc;
@@ -317,6 +318,7 @@ void SettingsStore::load() {
     pugi::xml_node root = doc.child(kRoot);
     if (!parsed || !root) {
         setAside(parsed ? std::string("no <settings> element") : std::string("not valid XML: ") + parsed.description());
+        replayJournals();
         return;
     }
     for (pugi::xml_node entry : root.children("entry")) {
@@ -432,6 +434,9 @@ bool SettingsStore::flush() {
         ::unlink((journalPath(path()) + ".old").c_str());
         if (int fd = ::open(journalPath(path()).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC); fd >= 0) ::close(fd);
         changed_.clear();
+        std::lock_guard<std::mutex> lock(mutex_);
+        written_ = values_;  // a later write behind starts from what the file now holds
+        olderJournal_ = false;
         return true;
     }
     if (!handOver(why)) {
@@ -461,7 +466,6 @@ bool SettingsStore::handOver(std::string& why) {
     std::string failure;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& [k, v] : changes) handedOver_[k] = std::move(v);
         std::swap(failure, writeFailure_);
         startWriter();
     }
@@ -493,6 +497,9 @@ bool SettingsStore::appendJournal(const Values& changes, std::string& why) {
         why = std::string("cannot write its journal (") + std::strerror(errno) + ")";
         return false;
     }
+    // Handed to the writer under the same lock: a rotation in between would move this batch aside
+    // and delete it with a rewrite that never held it.
+    for (const auto& [k, v] : changes) handedOver_[k] = v;
     return true;
 }
 

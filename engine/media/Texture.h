@@ -43,6 +43,12 @@ public:
     // A renderer that has uploaded a cached picture lets go of the main-memory copy: the upload is
     // kept for as long as the cache holds the picture, so it is never needed again.
     void releasePixels() const { std::vector<uint8_t>().swap(rgba_); }
+    // The same, handing the pixels to a renderer that keeps them itself (for a lost context).
+    std::vector<uint8_t> takePixels() const {
+        std::vector<uint8_t> taken;
+        taken.swap(rgba_);
+        return taken;
+    }
     bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
     uint64_t id() const { return id_; }  // unique per texture, for a renderer's upload cache

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "base/Log.h"
+#include "media/AssetFile.h"
 #include "media/DecodeWorker.h"
 #include "media/FileLookup.h"
 #include "particles/EmbeddedTexture.h"
@@ -89,9 +90,10 @@ void ParticleLoader::preload(const std::string& file) {
     std::optional<std::string> path = FileLookup::instance().fullPath(file);
     if (!path) return;  // the build reports it
     worker.post(workKey(file), [this, file, path = *path]() -> DecodeWorker::HandOver {
-        std::ifstream in(path, std::ios::binary);
-        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string why;
+        auto bytes = readAssetFile(path, why);  // its size checked as at the build
+        if (!bytes) return {};                  // the build reads it again and reports it
+        std::string xml(bytes->begin(), bytes->end());
         auto problems = std::make_shared<std::vector<std::string>>();
         std::shared_ptr<ParticleDefinition> def = readKeys(xml, why, *problems);
         if (!def) return {};  // the build reads it again and reports it

@@ -159,6 +159,19 @@ TEST_F(StoreTest, BackgroundWritesLandInTheOrderTheyWereAskedFor) {
     EXPECT_EQ(errors, 0);
 }
 
+// A store written at once and then behind: the write behind starts from what the file holds.
+TEST_F(StoreTest, AWriteBehindAfterAWriteAtOnceKeepsItsKeys) {
+    SettingsStore store(file);
+    store.setInt("a", 1);
+    ASSERT_TRUE(store.flush());
+    store.setInt("b", 2);
+    store.flushInBackground();
+    store.waitForWrites();
+    SettingsStore reread(file);
+    EXPECT_EQ(reread.getInt("a"), 1);
+    EXPECT_EQ(reread.getInt("b"), 2);
+}
+
 // A background write that cannot replace the file is logged at the store's next flush, which
 // writes the values again.
 TEST_F(StoreTest, AFailedBackgroundWriteIsLoggedAndMadeAgainAtTheNextFlush) {

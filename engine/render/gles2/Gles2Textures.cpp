@@ -68,8 +68,10 @@ GLuint Gles2Textures::get(const Texture& texture) {
         // A cached picture keeps its upload while it is cached (see endFrame), so main memory
         // needs no copy of its own; pictures made on the fly (text) keep theirs.
         if (u.name && stillCached(texture.id(), u.file)) {
-            if (policy_ == PixelPolicy::KeepForContextLoss) u.kept = texture.pixels();
-            texture.releasePixels();
+            if (policy_ == PixelPolicy::KeepForContextLoss)
+                u.kept = texture.takePixels();  // moved, not copied
+            else
+                texture.releasePixels();
         }
     }
     // A failed upload is remembered too, so it is not retried every frame.
