@@ -314,6 +314,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     for (auto& [t, path] : options.screenshots) sim.scheduleScreenshot(t, path);
 
     sim.launch();
+    if (hooks.launched) hooks.launched();
     int status = 0;
     long limit = options.frames.value_or(-1);
     if (options.monkey) {

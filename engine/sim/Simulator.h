@@ -82,6 +82,7 @@ private:
 // runs the script or the frame count, prints the summary line. Returns the exit status
 // (0, 1 on a run-time failure, 2 on a malformed script).
 struct HeadlessHooks {
+    std::function<void()> launched;                      // after the launch, before the first frame
     std::function<void()> frame;                         // draw after each frame (--render)
     std::function<bool(const std::string&)> screenshot;  // write the current frame
 };

@@ -30,8 +30,9 @@ void setLetterShortcut(char letter, std::function<void()> action);
 std::optional<std::string> deviceLanguage();
 
 // For `--headless --render`: hooks for vellum::runHeadless that draw every frame off-screen with
-// the window's renderer and write screenshots. If no surface can be made, one log line, and every
-// screenshot fails.
+// the window's renderer and write screenshots. The surface opens on a thread of its own from this
+// call on (the director's frame size is set now); the hooks wait for it. If no surface can be
+// made, one log line when it is first needed, no frame is drawn, and every screenshot fails.
 vellum::HeadlessHooks offscreenRenderHooks();
 
 }  // namespace desktop

@@ -12,11 +12,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(vellum::Application* app, con
                                                    std::string& error) {
     auto video = Video::open(options, error);
     if (!video) return nullptr;
-    std::unique_ptr<DesktopWindow> w(new DesktopWindow(app, std::move(video), options.draw));
+    auto w = around(app, std::move(video), options.draw);
     int width = 0, height = 0;
     SDL_GetWindowSize(w->video_->window(), &width, &height);
     vellum::Director::getInstance()->getView()->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
     return w;
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::around(vellum::Application* app, std::unique_ptr<Video> video,
+                                                     DrawPath path) {
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(app, std::move(video), path));
 }
 
 DesktopWindow::DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video, DrawPath path)

@@ -18,9 +18,13 @@ namespace desktop {
 // desktop run needs. Without an application (off-screen drawing) events are drained unread.
 class DesktopWindow {
 public:
-    // Null with `error` set when no surface can be made.
+    // Null with `error` set when no surface can be made. Sets the director's frame size.
     static std::unique_ptr<DesktopWindow> open(vellum::Application* app, const VideoOptions& options,
                                                std::string& error);
+    // Around a video opened elsewhere (its GL context current on this thread); the director's
+    // frame size is the caller's to set.
+    static std::unique_ptr<DesktopWindow> around(vellum::Application* app, std::unique_ptr<Video> video,
+                                                 DrawPath path);
 
     // Handles the events waiting (input reaches the director's queue).
     void pumpEvents();

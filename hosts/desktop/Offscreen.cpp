@@ -1,32 +1,86 @@
+#include <SDL.h>
+
+#include <future>
 #include <memory>
 
 #include "base/Log.h"
 #include "desktop/Desktop.h"
 #include "desktop/DesktopWindow.h"
+#include "director/Director.h"
 
 namespace desktop {
+
+namespace {
+
+// Opening the GL surface takes tens of milliseconds (mostly the driver's libraries being loaded
+// and started), so it runs on a thread of its own while the main thread launches the game; the
+// first use (right after the launch) waits for it and moves its context to the main thread.
+// Only SDL and the driver are touched on the opening thread: the renderer, which hooks into the
+// texture cache, is made after the move.
+class OffscreenSurface {
+public:
+    explicit OffscreenSurface(const VideoOptions& options)
+        : opening_(std::async(std::launch::async, [options] {
+              Opened opened;
+              opened.video = Video::open(options, opened.error);
+              if (opened.video) opened.video->releaseContext();
+              SDL_TLSCleanup();  // SDL frees a thread's own state itself only on threads it made
+              return opened;
+          })) {}
+
+    // The surface, once open; null (the reason logged once) when there is none.
+    DesktopWindow* get() {
+        if (opening_.valid()) takeOver();
+        return window_.get();
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Opened {
+        std::unique_ptr<Video> video;
+        std::string error;
+    };
+
+    void takeOver() {
+        Opened opened = opening_.get();
+        error_ = std::move(opened.error);
+        if (opened.video && opened.video->takeContext(error_))
+            window_ = DesktopWindow::around(nullptr, std::move(opened.video), DrawPath::Shaders);
+        if (!window_) {
+            vellum::log::error("cannot draw off-screen: %s", error_.c_str());
+            return;
+        }
+        vellum::log::debug("drawing off-screen with SDL's %s renderer", window_->video().rendererName().c_str());
+    }
+
+    std::future<Opened> opening_;
+    std::unique_ptr<DesktopWindow> window_;
+    std::string error_;
+};
+
+}  // namespace
 
 vellum::HeadlessHooks offscreenRenderHooks() {
     VideoOptions options;
     options.surface = Surface::Offscreen;
-    std::string error;
+    // The scene is built for the surface's size, known before it is open.
+    vellum::Director::getInstance()->getView()->setFrameSize(
+        {static_cast<float>(options.width), static_cast<float>(options.height)});
     // Shared by the hooks; the surface goes when the last copy of them does.
-    std::shared_ptr<DesktopWindow> surface = DesktopWindow::open(nullptr, options, error);
+    auto surface = std::make_shared<OffscreenSurface>(options);
     vellum::HeadlessHooks hooks;
-    if (!surface) {
-        vellum::log::error("cannot draw off-screen: %s", error.c_str());
-        hooks.screenshot = [error](const std::string& path) {
-            vellum::log::error("screenshot %s: nothing is drawn (%s)", path.c_str(), error.c_str());
-            return false;
-        };
-        return hooks;
-    }
-    vellum::log::debug("drawing off-screen with SDL's %s renderer", surface->video().rendererName().c_str());
+    hooks.launched = [surface] { surface->get(); };
     hooks.frame = [surface] {
-        surface->drawFrame();
-        surface->present();  // runs the queued drawing; nothing is shown
+        if (DesktopWindow* s = surface->get()) {
+            s->drawFrame();
+            s->present();  // runs the queued drawing; nothing is shown
+        }
     };
-    hooks.screenshot = [surface](const std::string& path) { return surface->screenshot(path); };
+    hooks.screenshot = [surface](const std::string& path) {
+        if (DesktopWindow* s = surface->get()) return s->screenshot(path);
+        vellum::log::error("screenshot %s: nothing is drawn (%s)", path.c_str(), surface->error().c_str());
+        return false;
+    };
     return hooks;
 }
 

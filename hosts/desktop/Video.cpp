@@ -27,6 +27,10 @@ std::unique_ptr<Video> Video::open(const VideoOptions& options, std::string& err
     // A touch screen delivers touch events; the copies SDL would make as mouse events are noise.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL's GL renderer only clears and reads back here; the draw list goes to GL through the
+    // engine's own shaders or the fixed-function arrays. Its own shader programs (a dozen, built
+    // when the renderer is made) would only lengthen the way to the first frame.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
 
     std::unique_ptr<Video> v(new Video());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -79,6 +83,7 @@ bool Video::createAccelerated(const VideoOptions& options, Uint32 flags) {
         SDL_SetError("%s", why.c_str());
         return false;
     }
+    context_ = SDL_GL_GetCurrentContext();
     accelerated_ = true;
     rendererName_ = "opengl";
     return true;
@@ -96,6 +101,18 @@ bool Video::createSoftware(const VideoOptions& options, Uint32 flags) {
     }
     rendererName_ = "software";
     return true;
+}
+
+bool Video::takeContext(std::string& error) {
+    if (context_ && SDL_GL_MakeCurrent(window_, context_) != 0) {
+        error = std::string("cannot make the GL context current: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void Video::releaseContext() {
+    if (context_) SDL_GL_MakeCurrent(window_, nullptr);
 }
 
 void Video::outputSize(int& w, int& h) const {

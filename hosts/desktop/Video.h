@@ -25,6 +25,8 @@ struct VideoOptions {
 
 // The SDL video subsystem, a window and an SDL renderer on it: OpenGL when a context can be made,
 // SDL's software renderer otherwise. One at a time per process (the video driver is chosen at init).
+// It may be opened on one thread and used on another: the opening thread lets go of the GL context
+// (releaseContext), then the thread that draws takes it (takeContext).
 class Video {
 public:
     // Null with `error` set when not even a software surface can be had.
@@ -38,6 +40,10 @@ public:
     bool accelerated() const { return accelerated_; }
     bool offscreen() const { return offscreen_; }
     const std::string& rendererName() const { return rendererName_; }
+    // The GL context made current on the calling thread (true without one; false with `error` set
+    // when the driver refuses), or released from it.
+    bool takeContext(std::string& error);
+    void releaseContext();
     // Drawable size in pixels (larger than the window's points on high-density screens).
     void outputSize(int& w, int& h) const;
 
@@ -48,6 +54,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_GLContext context_ = nullptr;  // SDL's GL renderer's
     bool accelerated_ = false;
     bool offscreen_ = false;
     bool videoStarted_ = false;
