@@ -79,6 +79,30 @@ TEST_F(OffscreenTest, HeadlessRenderWritesTheScriptsAndTheCommandLinesScreenshot
     }
 }
 
+TEST_F(OffscreenTest, TheSurfaceStillOpeningWhenARunEndsEarlyGoesCleanly) {
+    // The hooks size the scene at once, though the surface opens on a thread of its own.
+    vellum::Director::getInstance()->getView()->setFrameSize({100, 100});
+    vellum::HeadlessHooks hooks = desktop::offscreenRenderHooks();
+    EXPECT_EQ(vellum::Director::getInstance()->getView()->getFrameSize(), vellum::Size(1024, 768));
+    // A malformed script ends the run before its launch: the surface is never taken over.
+    std::string dir = scratchDir("early-end");
+    std::ofstream(dir + "/bad.play") << "no such command\n";
+    vellum::Options options;
+    options.headless = options.render = true;
+    options.script = dir + "/bad.play";
+    TestApp app;
+    std::ostringstream out, err;
+    EXPECT_EQ(vellum::runHeadless(app, options, out, err, hooks), 2);
+    hooks = {};
+    // What it opened is closed: the next surface draws.
+    auto s = surface();
+    ASSERT_TRUE(s);
+    auto* scene = vellum::Scene::create();
+    twoToneSprite(scene);
+    Frame f = draw(*s, scene);
+    EXPECT_TRUE(near(f.atDesign(512, 450), kRed));
+}
+
 TEST_F(OffscreenTest, ScreenshotToAnUnwritablePlaceFailsWithoutStoppingTheRun) {
     auto s = surface();
     ASSERT_TRUE(s);
