@@ -116,7 +116,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_ || rect_.empty()) return;
     Color3B c = getColor();
     const Color4B color{c.r, c.g, c.b, getOpacity()};
-    if (!texture_->isTrimmed()) {
+    // A uniform picture's texel is all of it, and all around it as clamped: the whole rect is drawn.
+    if (!texture_->isTrimmed() || texture_->isUniform()) {
         renderer.drawQuad(texture_.get(), blend_, toWorld, Rect(0, 0, rect_.size.width, rect_.size.height),
                           textureCoordinates(), color, flipX_, flipY_);
         return;

@@ -169,7 +169,10 @@ TEST_F(TrimTest, APictureOfOneColourIsKeptAsOneTexelAndDrawnOverAllOfIt) {
         bool flipX;
         Rect rect;  // the part shown; empty: the whole picture
     };
-    const Case cases[] = {{"whole", false, {}}, {"flipped", true, {}}, {"a part", false, Rect(5, 2, 8, 4)}};
+    const Case cases[] = {{"whole", false, {}},
+                          {"flipped", true, {}},
+                          {"a part", false, Rect(5, 2, 8, 4)},
+                          {"a part reaching past its edge", false, Rect(15, 5, 10, 10)}};
     for (const auto& c : cases) {
         auto drawn = [&](Texture* t) {
             Sprite* s = c.rect.empty() ? Sprite::createWithTexture(t) : Sprite::createWithTexture(t, c.rect);
@@ -183,7 +186,8 @@ TEST_F(TrimTest, APictureOfOneColourIsKeptAsOneTexelAndDrawnOverAllOfIt) {
         auto fromOne = drawn(one), fromWhole = drawn(whole.get());
         ASSERT_EQ(fromOne->vertices().size(), 4u) << c.name;
         ASSERT_EQ(fromWhole->vertices().size(), 4u) << c.name;
-        EXPECT_EQ(boundsOf(*fromOne), c.rect.empty() ? Rect(94, 95, 20, 10) : Rect(94, 95, 8, 4)) << c.name;
+        const Size shown = c.rect.empty() ? Size(20, 10) : c.rect.size;
+        EXPECT_EQ(boundsOf(*fromOne), Rect(94, 95, shown.width, shown.height)) << c.name;
         for (size_t i = 0; i < 4; ++i) {
             const Vertex &v = fromOne->vertices()[i], &w = fromWhole->vertices()[i];
             EXPECT_EQ(std::make_pair(v.x, v.y), std::make_pair(w.x, w.y)) << c.name << " corner " << i;
