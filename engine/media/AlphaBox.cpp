@@ -37,6 +37,18 @@ AlphaBox findAlphaBox(const std::vector<uint8_t>& rgba, int width, int height) {
     return box;
 }
 
+bool allTexelsAlike(const std::vector<uint8_t>& rgba) {
+    if (rgba.size() < 4) return false;
+    uint32_t first = 0;
+    std::memcpy(&first, rgba.data(), 4);
+    for (size_t i = 4; i + 4 <= rgba.size(); i += 4) {
+        uint32_t texel = 0;
+        std::memcpy(&texel, rgba.data() + i, 4);
+        if (texel != first) return false;
+    }
+    return true;
+}
+
 std::vector<uint8_t> cropToBox(const std::vector<uint8_t>& rgba, int width, const AlphaBox& box) {
     std::vector<uint8_t> out(static_cast<size_t>(box.width) * box.height * 4);
     const size_t rowBytes = static_cast<size_t>(box.width) * 4;

@@ -15,6 +15,10 @@ struct AlphaBox {
 
 AlphaBox findAlphaBox(const std::vector<uint8_t>& rgba, int width, int height);
 
+// Every texel the same colour (false for no texels); stops at the first that differs, which in
+// most pictures is within the first row.
+bool allTexelsAlike(const std::vector<uint8_t>& rgba);
+
 // Keeps only the box's pixels (rows from the top, as before).
 std::vector<uint8_t> cropToBox(const std::vector<uint8_t>& rgba, int width, const AlphaBox& box);
 

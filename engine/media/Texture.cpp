@@ -89,8 +89,16 @@ void Texture::setSourceFrame(int sourceWidth, int sourceHeight, int x, int y) {
     if (x < 0 || y < 0 || x + width_ > sourceWidth || y + height_ > sourceHeight) return;  // not a part of it
     sourceWidth_ = sourceWidth;
     sourceHeight_ = sourceHeight;
-    trimX_ = x;
-    trimY_ = y;
+    boxX_ = x;
+    boxY_ = y;
+}
+
+void Texture::setUniformSource(int sourceWidth, int sourceHeight) {
+    if (width_ != 1 || height_ != 1 || sourceWidth <= 0 || sourceHeight <= 0) return;  // one texel, or not this
+    sourceWidth_ = sourceWidth;
+    sourceHeight_ = sourceHeight;
+    boxX_ = boxY_ = 0;
+    uniform_ = sourceWidth != 1 || sourceHeight != 1;
 }
 
 bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
@@ -171,6 +179,16 @@ void TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& d, bool tr
     d.sourceW = d.w;
     d.sourceH = d.h;
     if (!drawSavings::enabled()) return;
+    // A picture of one colour (a dimming layer) is as well drawn from one texel stretched over
+    // it; a transparent one is better still kept as its (empty) alpha box, drawn as nothing.
+    if (trim && allTexelsAlike(d.rgba) && d.rgba[3] != 0) {
+        d.opaque = d.rgba[3] == 255;
+        d.rgba.resize(4);
+        d.rgba.shrink_to_fit();
+        d.w = d.h = 1;
+        d.uniform = true;
+        return;
+    }
     // Most of a layered picture can be transparent border: the rasteriser would fill it for
     // nothing, and the driver would hold it.
     AlphaBox box = findAlphaBox(d.rgba, d.w, d.h);
@@ -179,8 +197,8 @@ void TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& d, bool tr
     d.rgba = cropToBox(d.rgba, d.w, box);
     d.w = box.width;
     d.h = box.height;
-    d.trimX = box.x;
-    d.trimY = box.y;
+    d.boxX = box.x;
+    d.boxY = box.y;
 }
 
 void TextureCache::adopt(Decoded&& d) {
@@ -189,7 +207,10 @@ void TextureCache::adopt(Decoded&& d) {
     if (d.ok) {
         t = new Texture();
         t->init(d.w, d.h, std::move(d.rgba), d.file);
-        t->setSourceFrame(d.sourceW, d.sourceH, d.trimX, d.trimY);
+        if (d.uniform)
+            t->setUniformSource(d.sourceW, d.sourceH);
+        else
+            t->setSourceFrame(d.sourceW, d.sourceH, d.boxX, d.boxY);
         if (d.opaque) t->markOpaque();
     } else {
         t = makePlaceholder(d.file);

@@ -12,8 +12,10 @@
 namespace vellum {
 
 // Decoded pixels: RGBA, 8 bits a channel, rows from the top. A picture from the cache may hold only
-// the box of it that is not transparent (see AlphaBox): width() and height() are then the stored
-// pixels', and sourceWidth() and sourceHeight() the whole picture's, which is what sprites show.
+// the box of it that is not transparent (see AlphaBox), or one texel for a picture of one colour:
+// width() and height() are then the stored pixels', sourceWidth() and sourceHeight() the whole
+// picture's, which is what sprites show, and the box the part of the picture the stored pixels
+// stand for.
 class Texture : public Ref {
 public:
     static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string name);
@@ -25,14 +27,25 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // The whole picture and where the stored pixels sit in it (pixels from its top-left corner).
+    // The whole picture, and the box of it that the stored pixels stand for (pixels from its
+    // top-left corner): the stored pixels themselves for a trimmed picture, the whole picture
+    // for a uniform one.
     int sourceWidth() const { return sourceWidth_; }
     int sourceHeight() const { return sourceHeight_; }
-    int trimX() const { return trimX_; }
-    int trimY() const { return trimY_; }
+    int boxX() const { return boxX_; }
+    int boxY() const { return boxY_; }
+    int boxWidth() const { return uniform_ ? sourceWidth_ : width_; }
+    int boxHeight() const { return uniform_ ? sourceHeight_ : height_; }
+    // The stored pixels are not the whole picture texel for texel: coordinates over the picture
+    // are mapped to them.
     bool isTrimmed() const { return width_ != sourceWidth_ || height_ != sourceHeight_; }
+    // Every texel of the picture is alike and one is stored: whatever is drawn of the picture
+    // samples that texel's centre.
+    bool isUniform() const { return uniform_; }
     // The stored pixels are a part of a picture `sourceWidth` x `sourceHeight`, at (x, y).
     void setSourceFrame(int sourceWidth, int sourceHeight, int x, int y);
+    // The one stored texel is the colour of every texel of a picture `sourceWidth` x `sourceHeight`.
+    void setUniformSource(int sourceWidth, int sourceHeight);
     // Every texel fully opaque (known when decoded): drawn at full opacity, it needs no blending.
     bool isOpaque() const { return opaque_; }
     void markOpaque() { opaque_ = true; }
@@ -55,7 +68,8 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    int sourceWidth_ = 0, sourceHeight_ = 0, trimX_ = 0, trimY_ = 0;
+    int sourceWidth_ = 0, sourceHeight_ = 0, boxX_ = 0, boxY_ = 0;
+    bool uniform_ = false;
     bool opaque_ = false;
     mutable std::vector<uint8_t> rgba_;
     std::string name_;
@@ -87,9 +101,10 @@ public:
     void releaseAfterSceneSwitch();
     void clear();
 
-    // Pictures are kept as their alpha box (see AlphaBox) unless named here: pictures whose users
-    // draw them whole with coordinates of their own (an atlas page, a particle's picture) would
-    // gain nothing, and only have their coordinates moved. Applies to decodes started after it.
+    // Pictures are kept as their alpha box (see AlphaBox), or as one texel if every texel is
+    // alike, unless named here: pictures whose users draw them whole with coordinates of their
+    // own (an atlas page, a particle's picture) would gain nothing, and only have their
+    // coordinates moved. Applies to decodes started after it.
     void keepWhole(const std::string& file) { keptWhole_.insert(file); }
 
     // Starts decoding a picture on the decode worker, for a scene on its way; addImage takes the
@@ -115,8 +130,10 @@ private:
         std::string why;
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        // The whole picture's size and where the kept pixels sit in it.
-        int sourceW = 0, sourceH = 0, trimX = 0, trimY = 0;
+        // The whole picture's size and where the kept pixels sit in it; `uniform`: one texel kept
+        // for all of it.
+        int sourceW = 0, sourceH = 0, boxX = 0, boxY = 0;
+        bool uniform = false;
         bool opaque = false;
     };
     static void decode(const std::vector<uint8_t>& bytes, Decoded& d, bool trim);

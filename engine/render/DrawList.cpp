@@ -16,14 +16,15 @@ void quadIndicesAt(int32_t* out, int32_t base) {
     for (int k = 0; k < 6; ++k) out[k] = quad[k];
 }
 
-// Coordinates over the whole picture to coordinates over the pixels a trimmed picture keeps.
+// Coordinates over the whole picture to coordinates over the pixels a trimmed picture keeps; all
+// of a uniform picture is its one texel's centre.
 struct StoredUV {
     float su, ou, sv, ov;
     explicit StoredUV(const Texture& t)
-        : su(static_cast<float>(t.sourceWidth()) / static_cast<float>(t.width())),
-          ou(-static_cast<float>(t.trimX()) / static_cast<float>(t.width())),
-          sv(static_cast<float>(t.sourceHeight()) / static_cast<float>(t.height())),
-          ov(-static_cast<float>(t.trimY()) / static_cast<float>(t.height())) {}
+        : su(t.isUniform() ? 0 : static_cast<float>(t.sourceWidth()) / static_cast<float>(t.width())),
+          ou(t.isUniform() ? 0.5f : -static_cast<float>(t.boxX()) / static_cast<float>(t.width())),
+          sv(t.isUniform() ? 0 : static_cast<float>(t.sourceHeight()) / static_cast<float>(t.height())),
+          ov(t.isUniform() ? 0.5f : -static_cast<float>(t.boxY()) / static_cast<float>(t.height())) {}
     Rect operator()(const Rect& uv) const {
         return Rect(uv.origin.x * su + ou, uv.origin.y * sv + ov, uv.size.width * su, uv.size.height * sv);
     }
@@ -32,8 +33,12 @@ struct StoredUV {
 // The same for a mesh's vertices, in double precision: a skeleton's coordinates are the atlas
 // page's, and each is moved once, rounded once.
 void mapToStored(const Texture& t, Vertex* v, size_t n) {
+    if (t.isUniform()) {
+        for (size_t i = 0; i < n; ++i) v[i].u = v[i].v = 0.5f;
+        return;
+    }
     const double sw = t.sourceWidth(), sh = t.sourceHeight(), w = t.width(), h = t.height();
-    const double tx = t.trimX(), ty = t.trimY();
+    const double tx = t.boxX(), ty = t.boxY();
     for (size_t i = 0; i < n; ++i) {
         v[i].u = static_cast<float>((v[i].u * sw - tx) / w);
         v[i].v = static_cast<float>((v[i].v * sh - ty) / h);

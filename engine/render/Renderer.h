@@ -20,8 +20,8 @@ struct Vertex {
 };
 
 // What nodes draw through: textured triangles with per-vertex colour, in draw order. Texture
-// coordinates run over the whole picture (Texture::sourceWidth); for a picture stored trimmed the
-// renderer maps them to the pixels it holds.
+// coordinates run over the whole picture (Texture::sourceWidth); for a picture stored trimmed, or
+// as the one texel of a uniform picture, the draw list maps them to the pixels it holds.
 class Renderer {
 public:
     virtual ~Renderer() = default;

@@ -116,18 +116,19 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_ || rect_.empty()) return;
     Color3B c = getColor();
     const Color4B color{c.r, c.g, c.b, getOpacity()};
-    if (!texture_->isTrimmed()) {
+    // A uniform picture's texel is all of it, and all around it as clamped: the whole rect is drawn.
+    if (!texture_->isTrimmed() || texture_->isUniform()) {
         renderer.drawQuad(texture_.get(), blend_, toWorld, Rect(0, 0, rect_.size.width, rect_.size.height),
                           textureCoordinates(), color, flipX_, flipY_);
         return;
     }
-    // Only the part of the shown rect that holds pixels is drawn, where it lies in the content
-    // rect: node y runs up from the rect's bottom, picture rows down from its top; a flip mirrors
-    // the part's place as well as its pixels.
-    const float bx0 = std::max(rect_.minX(), static_cast<float>(texture_->trimX()));
-    const float by0 = std::max(rect_.minY(), static_cast<float>(texture_->trimY()));
-    const float bx1 = std::min(rect_.maxX(), static_cast<float>(texture_->trimX() + texture_->width()));
-    const float by1 = std::min(rect_.maxY(), static_cast<float>(texture_->trimY() + texture_->height()));
+    // Only the part of the shown rect that the stored pixels stand for is drawn, where it lies in
+    // the content rect: node y runs up from the rect's bottom, picture rows down from its top; a
+    // flip mirrors the part's place as well as its pixels.
+    const float bx0 = std::max(rect_.minX(), static_cast<float>(texture_->boxX()));
+    const float by0 = std::max(rect_.minY(), static_cast<float>(texture_->boxY()));
+    const float bx1 = std::min(rect_.maxX(), static_cast<float>(texture_->boxX() + texture_->boxWidth()));
+    const float by1 = std::min(rect_.maxY(), static_cast<float>(texture_->boxY() + texture_->boxHeight()));
     if (bx1 <= bx0 || by1 <= by0) return;  // all of the shown rect is transparent
     const float x = flipX_ ? rect_.maxX() - bx1 : bx0 - rect_.minX();
     const float y = flipY_ ? by0 - rect_.minY() : rect_.maxY() - by1;

@@ -121,13 +121,13 @@ TEST_F(TextureTest, PurgingDropsOnlyTexturesNothingElseHolds) {
     scene->addChild(kept);
     uint64_t droppedId = Sprite::create("box_16x24.png")->getTexture()->id();
     EXPECT_EQ(cache.count(), 2u);
-    EXPECT_EQ(cache.memoryUsage(), (40u * 30 + 16u * 24) * 4);
+    EXPECT_EQ(cache.memoryUsage(), 2u * 4);  // both are of one colour, kept as one texel each
 
     frames(1);  // the unplaced sprite goes with the frame's pool
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.count(), 1u);
     EXPECT_TRUE(cache.contains("box_40x30.png"));
-    EXPECT_EQ(cache.memoryUsage(), 40u * 30 * 4);
+    EXPECT_EQ(cache.memoryUsage(), 4u);
     EXPECT_EQ(removed, std::vector<uint64_t>{droppedId});
     EXPECT_EQ(destroyed, std::vector<uint64_t>{droppedId});
     EXPECT_EQ(kept->getContentSize(), Size(40, 30));

@@ -1,5 +1,7 @@
-// Pictures kept as their alpha box: the texture holds less, the sprite is as big as ever and
-// draws the box where it lies in the picture.
+// Pictures kept as their alpha box, or as one texel when all of it is one colour: the texture holds
+// less, the sprite is as big as ever and draws the box where it lies in the picture.
+#include <memory>
+
 #include "MediaTest.h"
 #include "base/DrawSavings.h"
 #include "media/AlphaBox.h"
@@ -65,7 +67,7 @@ TEST_F(TrimTest, ATrimmedPictureKeepsItsSizeAndDrawsOnlyItsBox) {
     Sprite* s = Sprite::create(kPatch);
     Texture* t = s->getTexture();
     // The box of the block and one texel around it is all that is kept.
-    EXPECT_EQ(std::make_tuple(t->width(), t->height(), t->trimX(), t->trimY()), std::make_tuple(5, 4, 4, 3));
+    EXPECT_EQ(std::make_tuple(t->width(), t->height(), t->boxX(), t->boxY()), std::make_tuple(5, 4, 4, 3));
     EXPECT_EQ(std::make_tuple(t->sourceWidth(), t->sourceHeight()), std::make_tuple(12, 10));
     EXPECT_EQ(TextureCache::instance().memoryUsage(), 5u * 4 * 4);
     s->setPosition(100, 100);
@@ -137,4 +139,65 @@ TEST_F(TrimTest, WithTheSavingsOffAPictureIsKeptWhole) {
     EXPECT_EQ(TextureCache::instance().memoryUsage(), 12u * 10 * 4);
     // An opaque picture is known as one as it is decoded.
     EXPECT_TRUE(TextureCache::instance().addImage("box_40x30.png")->isOpaque());
+}
+
+// dim_20x10.png: black at alpha 128 all over; the other is the same but for its last texel's red.
+TEST_F(TrimTest, APictureOfOneColourIsKeptAsOneTexelAndDrawnOverAllOfIt) {
+    auto& cache = TextureCache::instance();
+    drawSavings::setEnabled(false);
+    RefPtr<Texture> whole(cache.addImage("dim_20x10.png"));
+    cache.clear();
+    drawSavings::setEnabled(true);
+    Texture* one = cache.addImage("dim_20x10.png");
+    EXPECT_TRUE(one->isUniform());
+    EXPECT_EQ(std::make_tuple(one->width(), one->height(), one->sourceWidth(), one->sourceHeight()),
+              std::make_tuple(1, 1, 20, 10));
+    EXPECT_EQ(std::make_tuple(one->boxX(), one->boxY(), one->boxWidth(), one->boxHeight()),
+              std::make_tuple(0, 0, 20, 10));
+    EXPECT_EQ(one->pixels(), (std::vector<uint8_t>{0, 0, 0, 128}));
+    EXPECT_FALSE(one->isOpaque());
+    EXPECT_EQ(cache.memoryUsage(), 4u);
+    EXPECT_FALSE(whole->isUniform());
+    EXPECT_EQ(std::make_tuple(whole->width(), whole->height()), std::make_tuple(20, 10));
+    Texture* almost = cache.addImage("dim_20x10_last_texel_off.png");
+    EXPECT_FALSE(almost->isUniform());
+    EXPECT_EQ(std::make_tuple(almost->width(), almost->height()), std::make_tuple(20, 10));
+
+    // A sprite of it covers what the whole picture covered, every coordinate at the texel's centre.
+    struct Case {
+        const char* name;
+        bool flipX;
+        Rect rect;  // the part shown; empty: the whole picture
+    };
+    const Case cases[] = {{"whole", false, {}},
+                          {"flipped", true, {}},
+                          {"a part", false, Rect(5, 2, 8, 4)},
+                          {"a part reaching past its edge", false, Rect(15, 5, 10, 10)}};
+    for (const auto& c : cases) {
+        auto drawn = [&](Texture* t) {
+            Sprite* s = c.rect.empty() ? Sprite::createWithTexture(t) : Sprite::createWithTexture(t, c.rect);
+            s->setAnchorPoint({0, 0});
+            s->setPosition(94, 95);
+            s->setFlippedX(c.flipX);
+            auto list = std::make_unique<DrawList>();
+            s->visit(*list, AffineTransform::identity());
+            return list;
+        };
+        auto fromOne = drawn(one), fromWhole = drawn(whole.get());
+        ASSERT_EQ(fromOne->vertices().size(), 4u) << c.name;
+        ASSERT_EQ(fromWhole->vertices().size(), 4u) << c.name;
+        const Size shown = c.rect.empty() ? Size(20, 10) : c.rect.size;
+        EXPECT_EQ(boundsOf(*fromOne), Rect(94, 95, shown.width, shown.height)) << c.name;
+        for (size_t i = 0; i < 4; ++i) {
+            const Vertex &v = fromOne->vertices()[i], &w = fromWhole->vertices()[i];
+            EXPECT_EQ(std::make_pair(v.x, v.y), std::make_pair(w.x, w.y)) << c.name << " corner " << i;
+            EXPECT_EQ(std::make_pair(v.u, v.v), std::make_pair(0.5f, 0.5f)) << c.name << " corner " << i;
+        }
+    }
+    // Triangles over it too.
+    const Vertex corners[3] = {{0, 0, 0, 0, {}}, {20, 0, 1, 0, {}}, {0, 10, 0.3f, 1, {}}};
+    const uint16_t idx[3] = {0, 1, 2};
+    DrawList list;
+    list.drawTriangles(one, BlendMode::Alpha, corners, 3, idx, 3);
+    for (const Vertex& v : list.vertices()) EXPECT_EQ(std::make_pair(v.u, v.v), std::make_pair(0.5f, 0.5f));
 }
