@@ -331,12 +331,13 @@ void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
     int n = 0;
     for (int i = 0; i < 3; ++i) frame(n++);  // the pictures uploaded
     vellum_bench::FrameCounters counters;
-    double quads = 0, calls = 0, overdraw = 0;
+    double quads = 0, exact = 0, calls = 0, overdraw = 0;
     const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         frame(n++);
         const DrawList& list = surface->renderer().drawList();
         quads += static_cast<double>(list.stats().quads);
+        exact += static_cast<double>(list.stats().exactQuads);
         calls += static_cast<double>(list.drawCalls());
         overdraw += list.overdraw();
     }
@@ -345,6 +346,7 @@ void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
     if (frames > 0) {
         state.counters["process_cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / frames;
         state.counters["quads"] = quads / frames;
+        state.counters["exact_quads"] = exact / frames;
         state.counters["draw_calls"] = calls / frames;
         state.counters["overdraw"] = overdraw / frames;
     }

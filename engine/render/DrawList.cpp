@@ -117,19 +117,52 @@ void DrawList::drawQuad(const Texture* texture, BlendMode blend, const AffineTra
         return;
     }
     const bool opaque = savings_ && blend == BlendMode::Alpha && color.a == 255 && (!texture || texture->isOpaque());
-    Batch& b = batchFor(texture, blend, opaque, /*quads=*/true, vertices_.size() - 4);
+    const bool exact = savings_ && texture && pixelsX_ > 0 && pixelExact(corners, *texture);
+    Batch& b = batchFor(texture, blend, opaque, /*quads=*/true, vertices_.size() - 4, /*tinted=*/false, exact);
     auto base = static_cast<int32_t>(b.vertexCount);
     b.vertexCount += 4;
     b.indexCount += 6;
     indexTotal_ += 6;
     ++stats_.quads;
     if (opaque) ++stats_.unblendedQuads;
+    if (exact) ++stats_.exactQuads;
     if (collectArea_) stats_.coveredArea += onScreenArea(corners);
     if (b.quads) {
         if (b.indexCount > quadPattern_.size()) extendQuadPattern();
         return;
     }
     quadIndicesAt(indices_.grow(6), base);
+}
+
+void DrawList::setViewport(Size design, int pixelWidth, int pixelHeight) {
+    viewport_ = design;
+    const bool known = design.width > 0 && design.height > 0 && pixelWidth > 0 && pixelHeight > 0;
+    pixelsX_ = known ? static_cast<float>(pixelWidth) / design.width : 0;
+    pixelsY_ = known ? static_cast<float>(pixelHeight) / design.height : 0;
+}
+
+namespace {
+// Positions and coordinates carry float error; within a thousandth of a pixel (or texel) linear
+// filtering's weights still round to what nearest takes.
+constexpr float kPixelEpsilon = 1e-3f;
+bool whole(float x) { return std::fabs(x - std::nearbyint(x)) < kPixelEpsilon; }
+bool same(float a, float b) { return std::fabs(a - b) < kPixelEpsilon; }
+}  // namespace
+
+bool DrawList::pixelExact(const Vertex* c, const Texture& t) const {
+    const auto w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+    if (w == 1 && h == 1) return true;  // clamped, one texel reads the same wherever it is sampled
+    // Corners 0 -> 1 run along the rect's width, 0 -> 3 along its height (render/QuadVertices.h);
+    // the texture coordinates follow the same edges. Upright, so the edges lie on the axes.
+    const float x0 = c[0].x * pixelsX_, y0 = c[0].y * pixelsY_;
+    const float across = c[1].x * pixelsX_ - x0, up = c[3].y * pixelsY_ - y0;
+    if (!same(c[1].y * pixelsY_, y0) || !same(c[3].x * pixelsX_, x0)) return false;
+    // One texel a pixel, either way round (a flip reverses the coordinates).
+    if (!same(std::fabs(across), std::fabs((c[1].u - c[0].u) * w)) ||
+        !same(std::fabs(up), std::fabs((c[3].v - c[0].v) * h)))
+        return false;
+    // On whole pixels and whole texels: pixel centres then meet texel centres.
+    return whole(x0) && whole(y0) && whole(across) && whole(up) && whole(c[0].u * w) && whole(c[0].v * h);
 }
 
 bool DrawList::offScreen(const Vertex* c) const {
@@ -171,13 +204,15 @@ const int32_t* DrawList::indicesOf(const Batch& b) const {
 }
 
 DrawList::Batch& DrawList::batchFor(const Texture* texture, BlendMode blend, bool opaque, bool quads,
-                                    size_t firstVertex, bool tinted) {
+                                    size_t firstVertex, bool tinted, bool pixelExact) {
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
-        batches_.back().opaque != opaque || batches_.back().tinted != tinted) {
+        batches_.back().opaque != opaque || batches_.back().tinted != tinted ||
+        batches_.back().pixelExact != pixelExact) {
         Batch b;
         b.texture = texture;
         b.blend = blend;
         b.opaque = opaque;
+        b.pixelExact = pixelExact;
         b.quads = quads;
         b.tinted = tinted;
         b.firstDark = darks_.size();

@@ -13,7 +13,8 @@ namespace vellum {
 // costs one draw call. Positions stay in design space; the backend maps them to its surface.
 // With the draw savings on (base/DrawSavings.h), quads that cannot be seen (at opacity 0, or
 // wholly outside the viewport) are left out, and quads that cover what is under them with their
-// own colour go in runs of their own that the backend draws with blending off.
+// own colour go in runs of their own that the backend draws with blending off, and quads that
+// sample each texel's centre once per pixel go in runs the backend samples without filtering.
 class DrawList : public Renderer {
 public:
     struct Batch {
@@ -23,6 +24,10 @@ public:
         // normal alpha mode: blending them would give their own colour, so the backend draws
         // the batch with blending off and the rasteriser reads nothing back.
         bool opaque = false;
+        // Nothing but textured quads drawn one texel to one device pixel, upright, on whole pixels
+        // and whole texels (flips allowed): every pixel centre falls on a texel centre, where
+        // linear filtering reads that texel alone, so the backend may sample the nearest texel.
+        bool pixelExact = false;
         size_t firstVertex = 0, vertexCount = 0;
         size_t firstIndex = 0, indexCount = 0;  // indices count from the batch's first vertex
         // Nothing but quads: the indices are the same for every such batch (quadIndices), and
@@ -39,6 +44,7 @@ public:
         size_t quads = 0;           // in the list
         size_t unblendedQuads = 0;  // of them, in opaque batches
         size_t culledQuads = 0;     // left out as unseen
+        size_t exactQuads = 0;      // of them, in pixel-exact batches
         // The area the geometry covers on screen, in design-space units (collectArea only).
         double coveredArea = 0;
     };
@@ -57,7 +63,9 @@ public:
     size_t triangleCount() const { return indexTotal_ / 3; }
 
     // The design space the output shows: quads wholly outside it are left out. Until set, none are.
-    void setViewport(Size design) { viewport_ = design; }
+    // With the output's size in device pixels (the design space stretched over it), quads that
+    // map one texel to one pixel are found (see Batch::pixelExact); without it, none are.
+    void setViewport(Size design, int pixelWidth = 0, int pixelHeight = 0);
     // Sums the area covered, for the overdraw figure (a few multiplications a quad or triangle).
     void setCollectArea(bool on) { collectArea_ = on; }
     const Stats& stats() const { return stats_; }
@@ -83,13 +91,14 @@ private:
     // The batch the next geometry with this texture, blend mode, opacity and tint joins; a new
     // one is of the kind asked and starts at `firstVertex`.
     Batch& batchFor(const Texture* texture, BlendMode blend, bool opaque, bool quads, size_t firstVertex,
-                    bool tinted = false);
+                    bool tinted = false, bool pixelExact = false);
     static bool inRange(const uint16_t* indices, size_t indexCount, size_t vertexCount);
     void appendTriangles(Batch& b, const Texture* texture, const Vertex* vertices, size_t vertexCount,
                          const uint16_t* indices, size_t indexCount);
     void extendQuadPattern();
     bool offScreen(const Vertex* corners) const;
     double onScreenArea(const Vertex* corners) const;
+    bool pixelExact(const Vertex* corners, const Texture& texture) const;
 
     PodBuffer<Vertex> vertices_;
     PodBuffer<Color4B> darks_;
@@ -99,6 +108,7 @@ private:
     std::vector<Batch> batches_;
     Stats stats_;
     Size viewport_;
+    float pixelsX_ = 0, pixelsY_ = 0;  // device pixels per design unit; 0: not known
     bool savings_ = true;  // the switch as it was when the frame began
     bool collectArea_ = false;
 };

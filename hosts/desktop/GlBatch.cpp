@@ -123,15 +123,19 @@ void GlBatch::draw(const vellum::DrawList& list, vellum::Size design, int output
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
     SDL_Texture* bound = nullptr;
+    bool boundExact = false;
     float boundW = 1, boundH = 1;
     bool haveBlend = false;
     BlendMode blend = BlendMode::Alpha;
     bool blending = true;  // enabled above
     for (const auto& b : list.batches()) {
-        SDL_Texture* texture = b.texture ? uploads.get(*b.texture) : nullptr;
-        if (texture != bound) {
+        // A pixel-exact run samples the nearest texel; setting the filter binds the texture
+        // behind SDL's back, so it is bound again after.
+        SDL_Texture* texture = b.texture ? uploads.get(*b.texture, b.pixelExact) : nullptr;
+        if (texture != bound || (texture && b.pixelExact != boundExact)) {
             if (bound) SDL_GL_UnbindTexture(bound);
             bound = texture;
+            boundExact = b.pixelExact;
             float w = 1, h = 1;
             if (texture && SDL_GL_BindTexture(texture, &w, &h) != 0) bound = nullptr;
             // Rectangle textures take texel coordinates; the list holds 0..1.

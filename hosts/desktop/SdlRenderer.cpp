@@ -82,7 +82,9 @@ void SdlRenderer::drawScene(vellum::Node* scene) {
 
 void SdlRenderer::record(vellum::Node* scene) {
     list_.clear();
-    list_.setViewport(vellum::Director::getInstance()->getWinSize());
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    list_.setViewport(vellum::Director::getInstance()->getWinSize(), w, h);
     if (scene) scene->visit(list_, vellum::AffineTransform::identity());
 }
 
@@ -132,7 +134,7 @@ void SdlRenderer::submit(const vellum::DrawList& list, vellum::Size design) {
     }
 
     for (const auto& b : list.batches()) {
-        SDL_Texture* texture = b.texture ? uploads_->get(*b.texture) : nullptr;
+        SDL_Texture* texture = b.texture ? uploads_->get(*b.texture, b.pixelExact) : nullptr;
         applyBlend(texture, b.blend, b.opaque);
         const Vertex* first = &vertices[b.firstVertex];
         if (SDL_RenderGeometryRaw(renderer_, texture, &xy_[2 * b.firstVertex], 2 * sizeof(float),

@@ -26,10 +26,19 @@ TextureUploads::~TextureUploads() {
     }
 }
 
-SDL_Texture* TextureUploads::get(const vellum::Texture& texture) {
+void TextureUploads::useFilter(Upload& u, bool nearest) {
+    if (!u.texture || u.nearest == nearest) return;
+    // Geometry queued before still samples as it was set: it goes to the driver first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(u.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    u.nearest = nearest;
+}
+
+SDL_Texture* TextureUploads::get(const vellum::Texture& texture, bool nearest) {
     auto it = uploads_.find(texture.id());
     if (it != uploads_.end()) {
         it->second.lastUsed = frame_;
+        useFilter(it->second, nearest);
         return it->second.texture;
     }
     if (texture.pixels().empty()) {  // released after an upload that is gone: nothing left to draw from
@@ -55,7 +64,8 @@ SDL_Texture* TextureUploads::get(const vellum::Texture& texture) {
         if (stillCached(texture.id(), {t, texture.name(), frame_})) texture.releasePixels();
     }
     // A failed upload is remembered too, so it is not retried every frame.
-    uploads_[texture.id()] = {t, texture.name(), frame_};
+    Upload& u = uploads_[texture.id()] = {t, texture.name(), frame_};
+    useFilter(u, nearest);
     return t;
 }
 

@@ -23,7 +23,8 @@ public:
     TextureUploads& operator=(const TextureUploads&) = delete;
 
     // Null when the picture can't be uploaded (logged once per name): the geometry then draws untextured.
-    SDL_Texture* get(const vellum::Texture& texture);
+    // `nearest` samples the nearest texel instead of filtering linearly; set only when it changes.
+    SDL_Texture* get(const vellum::Texture& texture, bool nearest = false);
     void drop(uint64_t textureId);
     // Ends a frame: forgets uploads of textures outside the cache that no frame drew lately.
     void endFrame();
@@ -37,7 +38,9 @@ private:
         SDL_Texture* texture = nullptr;
         std::string name;
         uint64_t lastUsed = 0;
+        bool nearest = false;  // the scale mode set now (linear when made)
     };
+    void useFilter(Upload& u, bool nearest);
     bool stillCached(uint64_t id, const Upload& u) const;
 
     SDL_Renderer* renderer_;

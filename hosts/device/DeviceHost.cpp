@@ -61,7 +61,7 @@ void DeviceHost::drawFrame(int64_t frameTimeNanos) {
     auto* d = vellum::Director::getInstance();
     d->mainLoop(static_cast<float>(stepFor(frameTimeNanos)));
     list_.clear();
-    list_.setViewport(d->getWinSize());
+    list_.setViewport(d->getWinSize(), width_, height_);
     if (auto* scene = d->getRunningScene()) scene->visit(list_, vellum::AffineTransform::identity());
     renderer_.clear({0, 0, 0, 255});
     renderer_.draw(list_, d->getWinSize(), width_, height_);

@@ -82,7 +82,7 @@ void WebCanvas::drawFrame() {
     emscripten_webgl_get_drawing_buffer_size(context_, &width, &height);
     auto* director = vellum::Director::getInstance();
     list_.clear();
-    list_.setViewport(director->getWinSize());
+    list_.setViewport(director->getWinSize(), width, height);
     if (auto* scene = director->getRunningScene()) scene->visit(list_, vellum::AffineTransform::identity());
     glViewport(0, 0, width, height);
     renderer_.clear({0, 0, 0, 255});

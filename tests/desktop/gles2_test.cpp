@@ -86,10 +86,11 @@ vellum::Scene* probeScene() {
     return scene;
 }
 
-Frame drawWith(desktop::DrawPath path, const vellum::DrawList& list, bool& shaders) {
+Frame drawWith(desktop::DrawPath path, const vellum::DrawList& list, bool& shaders, bool software = false) {
     desktop::VideoOptions o;
     o.surface = desktop::Surface::Offscreen;
     o.draw = path;
+    o.software = software;
     std::string error;
     auto s = desktop::DesktopWindow::open(nullptr, o, error);
     Frame f;
@@ -141,6 +142,54 @@ TEST_F(Gles2RendererTest, DrawsTheProbeFrameAsTheFixedFunctionPathDoes) {
         desktop::writePng(dir + "/gles2.png", gles.rgba, gles.width, gles.height);
         desktop::writePng(dir + "/fixed.png", fixed.rgba, fixed.width, fixed.height);
         ADD_FAILURE() << "frames written to " << dir;
+    }
+}
+
+// A picture drawn one texel to one pixel samples texel centres only: sampled nearest (as pixel-exact
+// runs are) it shows what linear filtering shows, and a scaled copy between two exact ones is still
+// filtered (the filter goes back when a run asks for it).
+TEST_F(Gles2RendererTest, PixelExactRunsDrawWhatFilteringDraws) {
+    vellum::Texture* picture = gradientTexture(33);
+    const vellum::Rect whole(0, 0, 1, 1);
+    auto record = [&](vellum::DrawList& list, bool pixelSizes) {
+        list.setViewport({1024, 768}, pixelSizes ? 1024 : 0, pixelSizes ? 768 : 0);
+        auto at = [](float x, float y) { return vellum::AffineTransform::translation(x, y); };
+        const Color4B white{255, 255, 255, 255};
+        list.drawQuad(picture, vellum::BlendMode::Alpha, at(100, 100), {0, 0, 33, 33}, whole, white);
+        list.drawQuad(picture, vellum::BlendMode::Alpha, at(301, 100), {0, 0, 33, 33}, whole, white, true, true);
+        list.drawQuad(picture, vellum::BlendMode::Alpha, at(500, 300), {0, 0, 99, 99}, whole, {255, 200, 150, 170});
+        list.drawQuad(picture, vellum::BlendMode::Alpha, at(120, 500), {0, 0, 20, 10},
+                      {5.0f / 33, 3.0f / 33, 20.0f / 33, 10.0f / 33}, white);
+    };
+    vellum::DrawList exact, filtered;
+    record(exact, true);
+    record(filtered, false);
+    std::vector<bool> runs;
+    for (const auto& b : exact.batches()) runs.push_back(b.pixelExact);
+    ASSERT_EQ(runs, (std::vector<bool>{true, false, true}));
+
+    // The ES 2 shaders, the fixed-function arrays, SDL's software geometry.
+    for (int way = 0; way < 3; ++way) {
+        const auto path = way == 0 ? desktop::DrawPath::Shaders : desktop::DrawPath::FixedFunction;
+        bool shaders = false;
+        Frame nearest = drawWith(path, exact, shaders, way == 2);
+        Frame linear = drawWith(path, filtered, shaders, way == 2);
+        ASSERT_EQ(nearest.width, 1024);
+        ASSERT_EQ(nearest.rgba.size(), linear.rgba.size());
+        size_t differ = 0, lit = 0;
+        int worst = 0;
+        for (size_t i = 0; i < linear.rgba.size(); i += 4) {
+            int diff = 0;
+            for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(nearest.rgba[i + c] - linear.rgba[i + c]));
+            worst = std::max(worst, diff);
+            differ += diff != 0;
+            lit += linear.rgba[i] || linear.rgba[i + 1] || linear.rgba[i + 2];
+        }
+        const char* name = way == 0 ? "shaders" : way == 1 ? "fixed function" : "software";
+        EXPECT_GT(lit, 33u * 33 * 2 + 99 * 99) << name;
+        // Filtering rounds its weights; at a texel centre that is a step at most, on a few pixels.
+        EXPECT_LE(worst, 1) << name << ": " << differ << " pixels differ";
+        EXPECT_LE(differ, 20u) << name;
     }
 }
 

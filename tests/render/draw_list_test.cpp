@@ -1,6 +1,7 @@
 // The backend-independent draw list: batching by texture and blend mode, in draw order.
 #include <gtest/gtest.h>
 
+#include "base/DrawSavings.h"
 #include "media/Texture.h"
 #include "render/DrawList.h"
 #include "render/FrameStats.h"
@@ -261,4 +262,76 @@ TEST_F(DrawListTest, TheRunsFiguresAreAveragedOverTheFramesDrawn) {
               0u)
         << line;
     stats.reset();
+}
+
+// Pixel-exact quads (one texel to one device pixel, upright, on whole pixels and texels) are the
+// ones a backend may sample without filtering: every pixel centre lies on a texel centre.
+TEST_F(DrawListTest, QuadsThatMeetTexelCentresArePixelExact) {
+    Texture* picture8 = Texture::createWithPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 200), "eight.png");
+    // A 16 x 16 picture kept as its 4 x 4 box at (6, 2).
+    Texture* trimmed = Texture::createWithPixels(4, 4, std::vector<uint8_t>(4 * 4 * 4, 200), "trimmed.png");
+    trimmed->setSourceFrame(16, 16, 6, 2);
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        AffineTransform toWorld;
+        Rect rect, uv;
+        bool flipX = false;
+        int pixels = 100;  // the output's side, the design space's being 100
+        bool savings = true;
+        bool exact;
+    };
+    const Rect whole(0, 0, 1, 1);
+    const Case cases[] = {
+        {"aligned", picture8, AffineTransform::translation(10, 20), Rect(0, 0, 8, 8), whole, false, 100, true, true},
+        {"half a pixel off", picture8, AffineTransform::translation(10.5f, 20), Rect(0, 0, 8, 8), whole, false, 100,
+         true, false},
+        {"within float error", picture8, AffineTransform::translation(10.0002f, 20), Rect(0, 0, 8, 8), whole, false,
+         100, true, true},
+        {"scaled", picture8, AffineTransform::translation(10, 20), Rect(0, 0, 16, 16), whole, false, 100, true, false},
+        {"turned a quarter", picture8, AffineTransform{0, 1, -1, 0, 30, 20}, Rect(0, 0, 8, 8), whole, false, 100,
+         true, false},
+        {"flipped", picture8, AffineTransform::translation(10, 20), Rect(0, 0, 8, 8), whole, true, 100, true, true},
+        {"mirrored by its node", picture8, AffineTransform{-1, 0, 0, 1, 30, 20}, Rect(0, 0, 8, 8), whole, false, 100,
+         true, true},
+        {"from half a texel in", picture8, AffineTransform::translation(10, 20), Rect(0, 0, 4, 8),
+         Rect(0.5f / 8, 0, 0.5f, 1), false, 100, true, false},
+        {"twice the design space's pixels", picture8, AffineTransform::translation(10, 20), Rect(0, 0, 4, 4), whole,
+         false, 200, true, true},
+        {"trimmed, its box where it lies", trimmed, AffineTransform::translation(10, 20), Rect(6, 10, 4, 4),
+         Rect(6.0f / 16, 2.0f / 16, 4.0f / 16, 4.0f / 16), false, 100, true, true},
+        {"trimmed, its box half a texel off", trimmed, AffineTransform::translation(10, 20), Rect(6, 10, 4, 4),
+         Rect(6.5f / 16, 2.0f / 16, 4.0f / 16, 4.0f / 16), false, 100, true, false},
+        {"one texel, stretched and turned", picture("dot.png"), AffineTransform{0.6f, 0.8f, -0.8f, 0.6f, 3, 7},
+         Rect(0, 0, 30, 5), whole, false, 100, true, true},
+        {"output size not known", picture8, AffineTransform::translation(10, 20), Rect(0, 0, 8, 8), whole, false, 0,
+         true, false},
+        {"savings off", picture8, AffineTransform::translation(10, 20), Rect(0, 0, 8, 8), whole, false, 100, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        drawSavings::setEnabled(c.savings);
+        DrawList list;
+        list.setViewport({100, 100}, c.pixels, c.pixels);
+        list.drawQuad(c.texture, BlendMode::Alpha, c.toWorld, c.rect, c.uv, {255, 255, 255, 255}, c.flipX);
+        ASSERT_EQ(list.drawCalls(), 1u) << c.name;
+        EXPECT_EQ(list.batches()[0].pixelExact, c.exact) << c.name;
+        EXPECT_EQ(list.stats().exactQuads, c.exact ? 1u : 0u) << c.name;
+    }
+    drawSavings::setEnabled(true);
+
+    // A run of one picture splits where a quad is not exact; meshes and solid colours never are.
+    DrawList list;
+    list.setViewport({100, 100}, 100, 100);
+    for (float size : {8.0f, 8.0f, 12.0f, 8.0f})
+        list.drawQuad(picture8, BlendMode::Alpha, AffineTransform::translation(10, 20), Rect(0, 0, size, size), whole,
+                      {255, 255, 255, 255});
+    Vertex tri[3] = {{10, 20, 0, 0, {}}, {18, 20, 1, 0, {}}, {18, 28, 1, 1, {}}};
+    const uint16_t one[3] = {0, 1, 2};
+    list.drawTriangles(picture8, BlendMode::Alpha, tri, 3, one, 3);
+    list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::identity(), Rect(0, 0, 8, 8), whole,
+                  {255, 255, 255, 255});
+    std::vector<std::pair<size_t, bool>> runs;
+    for (const auto& b : list.batches()) runs.emplace_back(b.vertexCount, b.pixelExact);
+    EXPECT_EQ(runs, (std::vector<std::pair<size_t, bool>>{{8, true}, {4, false}, {4, true}, {3, false}, {4, false}}));
 }

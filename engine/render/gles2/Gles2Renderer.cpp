@@ -155,7 +155,8 @@ void Gles2Renderer::draw(const DrawList& list, Size design, int width, int heigh
 }
 
 void Gles2Renderer::drawBatch(const DrawList::Batch& b, size_t smallIndexAt, size_t wideIndexAt) {
-    const GLuint texture = b.texture ? textures_.get(*b.texture) : 0;
+    // A pixel-exact run reads each texel at its centre: the nearest texel is what filtering gives.
+    const GLuint texture = b.texture ? textures_.get(*b.texture, b.pixelExact) : 0;
     const bool tinted = b.tinted && texture;
     useProgram(tinted ? Gles2Programs::Tinted : texture ? Gles2Programs::Textured : Gles2Programs::Coloured);
     if (tinted != darksOn_) {

@@ -48,10 +48,20 @@ GLuint Gles2Textures::upload(int width, int height, const uint8_t* rgba, const s
     return name;
 }
 
-GLuint Gles2Textures::get(const Texture& texture) {
+void Gles2Textures::useFilter(Upload& u, bool nearest) {
+    if (!u.name || u.nearest == nearest) return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    gl_->glBindTexture(GL_TEXTURE_2D, u.name);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    u.nearest = nearest;
+}
+
+GLuint Gles2Textures::get(const Texture& texture, bool nearest) {
     auto it = uploads_.find(texture.id());
     if (it != uploads_.end()) {
         it->second.lastUsed = frame_;
+        useFilter(it->second, nearest);
         return it->second.name;
     }
     Upload u;
@@ -74,6 +84,7 @@ GLuint Gles2Textures::get(const Texture& texture) {
                 texture.releasePixels();
         }
     }
+    useFilter(u, nearest);
     // A failed upload is remembered too, so it is not retried every frame.
     GLuint name = u.name;
     uploads_.emplace(texture.id(), std::move(u));
@@ -116,6 +127,7 @@ size_t Gles2Textures::recreate() {
         Upload& u = it->second;
         if (!u.kept.empty()) {
             u.name = upload(u.width, u.height, u.kept.data(), u.file);
+            u.nearest = false;  // made linear, as every upload is
             made += u.name != 0;
         } else {
             uploads_.erase(it);  // drawn afresh from the picture's own pixels, if it still has them

@@ -33,7 +33,9 @@ public:
 
     void setFunctions(const GlesFunctions* gl) { gl_ = gl; }
     // 0 when the picture cannot be uploaded (logged once per name): the batch then draws untextured.
-    GLuint get(const Texture& texture);
+    // `nearest` samples the nearest texel instead of filtering linearly; the filter is set (the
+    // texture bound) only when it changes.
+    GLuint get(const Texture& texture, bool nearest = false);
     void drop(uint64_t textureId);
     // Ends a frame: forgets uploads of pictures outside the cache that no frame drew lately.
     void endFrame();
@@ -58,9 +60,11 @@ private:
         std::string file;
         uint64_t lastUsed = 0;
         int width = 0, height = 0;
+        bool nearest = false;       // the filter the upload samples with now (linear when made)
         std::vector<uint8_t> kept;  // KeepForContextLoss: the pixels to upload again
     };
     GLuint upload(int width, int height, const uint8_t* rgba, const std::string& file);
+    void useFilter(Upload& u, bool nearest);
     bool stillCached(uint64_t id, const std::string& file) const;
     void remove(std::unordered_map<uint64_t, Upload>::iterator it);
 
