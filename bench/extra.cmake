@@ -14,3 +14,10 @@ endif()
 if(TARGET plumwick_device_host AND TARGET egl_pbuffer)
   target_link_libraries(vellum-bench PRIVATE plumwick_device_host egl_pbuffer)
 endif()
+
+# The bare driver's first frame, the floor under the game's own (see the README).
+if(TARGET egl_pbuffer)
+  pkg_check_modules(FLOOR_GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+  add_executable(driver-first-frame ${CMAKE_CURRENT_SOURCE_DIR}/floor/DriverFirstFrame.cpp)
+  target_link_libraries(driver-first-frame PRIVATE egl_pbuffer PkgConfig::FLOOR_GLESV2)
+endif()
