@@ -1,6 +1,9 @@
 // Drawing off-screen for a long time: the GL driver must not keep every frame queued.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "base/ProcessMemory.h"
 #include "desktop/Desktop.h"
 #include "game/GameTest.h"
@@ -17,9 +20,12 @@ class OffscreenMemoryTest : public GameTest {};
 
 TEST_F(OffscreenMemoryTest, TheMainScreenDrawnForThousandsOfFramesHoldsAFlatLine) {
     vellum::HeadlessHooks hooks = desktop::offscreenRenderHooks();
-    ASSERT_TRUE(hooks.frame) << "no off-screen surface";
     launch();
     sim->setFrameHook(hooks.frame);
+    // The surface opens on a thread of its own; a frame read back shows that it did.
+    const std::string shot = ::testing::TempDir() + "offscreen_memory_first.png";
+    ASSERT_TRUE(hooks.screenshot(shot)) << "no off-screen surface";
+    std::remove(shot.c_str());
     vellum::resetPeakResident();  // whatever earlier tests of this program held is not this run's
     frames(200);
     ASSERT_EQ(sceneName(), "MainScreen");
