@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-namespace vellum::skel {
+#include "spine/Angles.h"
 
-namespace {
-constexpr float kRadDeg = 180.0f / kPi;
-}
+namespace vellum::skel {
 
 void Bone::setToSetupPose() {
     x = data->x;

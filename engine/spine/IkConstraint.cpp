@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "spine/Angles.h"
+
 namespace vellum::skel {
 
 namespace {
-constexpr float kRadDeg = 180.0f / kPi;
 
 // The parent's world transform, or the skeleton's own space for a root bone.
 struct ParentFrame {
@@ -17,11 +18,6 @@ ParentFrame frameOf(const Bone* p) {
     return {p->a, p->b, p->c, p->d, p->worldX, p->worldY};
 }
 
-float wrapHalfTurn(float deg) {
-    if (deg > 180) return deg - 360;
-    if (deg < -180) return deg + 360;
-    return deg;
-}
 }  // namespace
 
 void IkConstraint::setToSetupPose() {

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "spine/Angles.h"
 #include "spine/Skeleton.h"
 
 namespace vellum::skel {
 
 namespace {
 constexpr float kEpsilon = 0.00001f;
-constexpr float kDegRad = kPi / 180.0f;
 
 // Straight on from the path's first point, back along its first handle.
 void beforeStart(float p, const float* w, float* out) {
@@ -159,11 +159,7 @@ void PathConstraint::apply(const Bone* skeletonBones) {
             } else {
                 r += offsetRotation;
             }
-            if (r > kPi)
-                r -= kPi * 2;
-            else if (r < -kPi)
-                r += kPi * 2;
-            r *= rotateMix;
+            r = wrapHalfTurnRadians(r) * rotateMix;
             bone.rotateWorld(std::cos(r), std::sin(r));
         }
         bone.appliedValid = false;

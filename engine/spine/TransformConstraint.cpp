@@ -6,17 +6,6 @@
 
 namespace vellum::skel {
 
-namespace {
-constexpr float kDegRad = kPi / 180.0f;
-constexpr float kTwoPi = kPi * 2;
-
-float wrapRadians(float r) {
-    if (r > kPi) return r - kTwoPi;
-    if (r < -kPi) return r + kTwoPi;
-    return r;
-}
-}  // namespace
-
 void TransformConstraint::setToSetupPose() {
     rotateMix = data->rotateMix;
     translateMix = data->translateMix;
@@ -44,7 +33,7 @@ void TransformConstraint::world(bool relative) {
         if (rotateMix != 0) {
             // Absolute: turned towards the target's direction; relative: turned by it.
             float r = targetRotation + offsetRotation - (relative ? 0 : std::atan2(bone.c, bone.a));
-            r = wrapRadians(r) * rotateMix;
+            r = wrapHalfTurnRadians(r) * rotateMix;
             bone.rotateWorld(std::cos(r), std::sin(r));
             modified = true;
         }
@@ -75,8 +64,8 @@ void TransformConstraint::world(bool relative) {
         if (shearMix > 0) {
             const float b = bone.b, d = bone.d, by = std::atan2(d, b);
             const float targetShear = std::atan2(td, tb) - targetRotation;
-            float r = relative ? by + (wrapRadians(targetShear) - kPi / 2 + offsetShearY) * shearMix
-                               : by + (wrapRadians(targetShear - (by - std::atan2(bone.c, bone.a))) + offsetShearY) *
+            float r = relative ? by + (wrapHalfTurnRadians(targetShear) - kPi / 2 + offsetShearY) * shearMix
+                               : by + (wrapHalfTurnRadians(targetShear - (by - std::atan2(bone.c, bone.a))) + offsetShearY) *
                                           shearMix;
             const float s = std::sqrt(b * b + d * d);
             bone.b = std::cos(r) * s;
