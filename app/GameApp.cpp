@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameConfig.h"
-#include "app/Globals.h"
+#include "common/GameConfig.h"
+#include "common/Globals.h"
 #include "director/Director.h"
 #include "media/SettingsStore.h"
 #include "screens/SplashScreen.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What the host's calls into the library do, in plain C++: the JNI exports and the simulator's
-// `host` script lines both come here. A missing string or list from the host counts as "no number"
+// `host` script lines (app/ScriptHostFunctions.h) both come here. A missing string or list from the host counts as "no number"
 // or an empty list.
 #include <optional>
 #include <string>
@@ -20,7 +20,4 @@ void setCaptions(bool on);
 // The voice lines' language from the next line on ("es", "pt-BR", ...), kept in the store
 // ("Language"); a code the game does not speak gives English. No text at all changes nothing.
 void setLanguage(const std::optional<std::string>& code);
-
-// Makes each of the above callable from simulator scripts (`host NAME ARGS`).
-void registerWithSimulator();
 }  // namespace host

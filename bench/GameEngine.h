@@ -3,7 +3,7 @@
 // asset pack, a settings file of their own and silent audio.
 #include <string>
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "director/Director.h"
 #include "media/AudioEngine.h"
 #include "media/FileLookup.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameEngine.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "director/Director.h"
 #include "media/AudioEngine.h"
 #include "media/FileLookup.h"

@@ -2,8 +2,8 @@
 // phase 1 played to its colouring panel:
 // - BM_ContextRecreate/phase1: every GL resource made again after the context was lost (programs,
 //   buffers, each picture from its kept pixels), finished by the driver; the target is one frame.
-// - BM_PhoneFrame/phase1 and BM_DesktopFrame/phase1, side by side: one frame through the phone's
-//   host (what the drawFrame native runs) and through the desktop's off-screen window, each
+// - BM_PhoneFrame/phase1 and BM_DesktopFrame/phase1, side by side: one frame through the host
+//   contract as the phone drives it (what the drawFrame native runs) and through the desktop's off-screen window, each
 //   waiting for its pixels, at 1024 x 768.
 #include <benchmark/benchmark.h>
 
@@ -15,8 +15,8 @@
 #include "FrameCounters.h"
 #include "GameEngine.h"
 #include "desktop/DesktopWindow.h"
-#include "device/DeviceHost.h"
 #include "director/Application.h"
+#include "host/HostContract.h"
 #include "media/Texture.h"
 #include "phases/phase1/phase1_buildView.h"
 #include "scene/Scene.h"
@@ -38,7 +38,7 @@ public:
 struct PhoneSession {
     egl_test::EglPbuffer context;
     Phase1App app;
-    device::DeviceHost host{[this]() -> vellum::Application& { return app; }};
+    vellum::HostContract host{[this]() -> vellum::Application& { return app; }};
     int64_t now = 1000000000;
 
     bool open(std::string& error) {
@@ -46,6 +46,7 @@ struct PhoneSession {
         vellum::TextureCache::instance().clear();  // decoded afresh: an earlier run let go of their pixels
         if (!context.create(1024, 768, error)) return false;
         host.surfaceCreated(glProc);
+        host.launch();
         host.surfaceChanged(1024, 768);
         tapAt(512, 384, 200);  // the first house
         for (vellum::Vec2 p : {vellum::Vec2{579, 209}, {415, 391}, {416, 384}, {328, 386}, {430, 690}}) tapAt(p.x, p.y, 126);
@@ -53,7 +54,7 @@ struct PhoneSession {
         return true;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) host.drawFrame(now += kFrameNanos);
+        for (int i = 0; i < n; ++i) host.frame(now += kFrameNanos);
     }
     // A tap at a design point after `wait` frames (1024 x 768: pixels are points, rows from the top).
     void tapAt(float x, float y, int wait) {
@@ -100,7 +101,7 @@ void BM_PhoneFrame(benchmark::State& state) {
     uint32_t pixel = 0;
     vellum_bench::FrameCounters counters;
     for (auto _ : state) {
-        s.host.drawFrame(s.now += kFrameNanos);
+        s.host.frame(s.now += kFrameNanos);
         gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);  // waits for the rasteriser
     }
     counters.report(state);

@@ -6,13 +6,13 @@ endif()
 
 # The game's scenes: building them from a warm cache, one steady frame, and their draw lists.
 if(TARGET plumwick_game)
-  target_link_libraries(vellum-bench PRIVATE plumwick_game)
+  target_link_libraries(vellum-bench PRIVATE plumwick_game plumwick_launch plumwick_assetcheck)
   add_dependencies(vellum-bench asset_pack)
 endif()
 
 # The phone's host on a real ES 2 context: context re-creation and its frame against the desktop's.
-if(TARGET plumwick_device_host AND TARGET egl_pbuffer)
-  target_link_libraries(vellum-bench PRIVATE plumwick_device_host egl_pbuffer)
+if(TARGET egl_pbuffer)
+  target_link_libraries(vellum-bench PRIVATE egl_pbuffer)
 endif()
 
 # The bare driver's first frame, the floor under the game's own (see the README).

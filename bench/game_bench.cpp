@@ -18,7 +18,7 @@
 #include "desktop/DesktopWindow.h"
 #include "GameEngine.h"
 #include "app/GameApp.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
 #include "media/AudioEngine.h"

@@ -9,21 +9,16 @@
 #include "app/AppMain.h"
 #include "app/assetcheck/AssetCheck.h"
 #include "app/GameApp.h"
-#include "app/GameConfig.h"
-#include "app/HostInbound.h"
+#include "app/GameLaunch.h"
+#include "common/GameConfig.h"
 #include "desktop/Desktop.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "render/FrameStats.h"
-#include "sim/InputRecorder.h"
 #include "sim/Options.h"
 #include "sim/Simulator.h"
-#include "toolkit/Captions.h"
-#include "toolkit/VoiceLanguage.h"
 
 namespace {
-const std::set<std::string> kGameOptions = {"privacy-url", "check-assets", "language"};
-const std::set<std::string> kGameFlags = {"captions"};
 
 // The asset pack built beside the executable.
 std::string defaultAssets(const char* argv0) {
@@ -44,36 +39,22 @@ int main(int argc, char** argv) {
 #endif
     vellum::Options options;
     std::string error;
-    if (!vellum::Options::parse(argc, argv, options, error, kGameOptions, kGameFlags)) {
-        std::cerr << "plumwick: " << error << "\n" << vellum::Options::usage("plumwick", kGameOptions, kGameFlags);
+    auto optionNames = game::optionNames();
+    optionNames.insert("check-assets");
+    if (!vellum::Options::parse(argc, argv, options, error, optionNames, game::flagNames())) {
+        std::cerr << "plumwick: " << error << "\n" << vellum::Options::usage("plumwick", optionNames, game::flagNames());
         return 2;
     }
     if (auto dir = options.extra.find("check-assets"); dir != options.extra.end())
         return assetcheck::runCheck(dir->second, std::cout, std::cerr);
-    if (auto url = options.extra.find("privacy-url"); url != options.extra.end()) privacyPolicyUrl = url->second;
-    captionsOnCommandLine = options.flags.count("captions") > 0;
-    if (auto code = options.extra.find("language"); code != options.extra.end()) languageOnCommandLine = code->second;
+    game::configure(options);
     // A window is the user's session; a headless run stays the same on every machine.
     if (!options.headless) deviceLanguage = desktop::deviceLanguage;
     if (options.assets.empty()) options.assets = defaultAssets(argv[0]);
     vellum::FileLookup::instance().setSearchPaths({options.assets});
     if (!options.store.empty()) vellum::SettingsStore::instance().setPath(options.store);
-    host::registerWithSimulator();
-    // A key that does what a host function does is recorded as that call, so a replay does it too.
-    auto recordAsHost = [](const char* name, const std::string& arg) {
-        if (auto* r = vellum::InputRecorder::active()) r->host(name, {arg});
-    };
-    desktop::setLetterShortcut('c', [recordAsHost] {
-        bool on = !Captions::instance().enabled();
-        recordAsHost("setCaptions", on ? "1" : "0");
-        host::setCaptions(on);
-    });
-    desktop::setLetterShortcut('l', [recordAsHost] {
-        const char* next = VoiceLanguage::instance().next();
-        recordAsHost("setLanguage", next);
-        host::setLanguage(std::string(next));
-    });
-    vellum::Simulator::registerSwitch("captions", [] { captionsOnCommandLine = true; });
+    desktop::setLetterShortcut('c', game::toggleCaptions);
+    desktop::setLetterShortcut('l', game::nextLanguage);
 
     GameApp& app = applicationMain();
     if (!options.headless) return desktop::runDesktop(app, options);

@@ -1,8 +1,8 @@
 #include "screens/Level_Screen1.h"
 
 #include "actions/Actions.h"
-#include "app/Globals.h"
-#include "app/demoClass.h"
+#include "common/Globals.h"
+#include "common/demoClass.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "director/Director.h"

@@ -1,8 +1,8 @@
 #include "screens/LoadingScene.h"
 
 #include "actions/Actions.h"
-#include "app/Globals.h"
-#include "app/demoClass.h"
+#include "common/Globals.h"
+#include "common/demoClass.h"
 #include "base/Random.h"
 #include "director/Director.h"
 #include "director/Transition.h"

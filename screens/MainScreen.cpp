@@ -1,9 +1,9 @@
 #include "screens/MainScreen.h"
 
 #include "actions/Actions.h"
-#include "app/GameConfig.h"
-#include "app/Globals.h"
-#include "app/demoClass.h"
+#include "common/GameConfig.h"
+#include "common/Globals.h"
+#include "common/demoClass.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "director/Application.h"

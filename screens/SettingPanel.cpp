@@ -1,7 +1,7 @@
 #include "screens/SettingPanel.h"
 
 #include "actions/Actions.h"
-#include "app/demoClass.h"
+#include "common/demoClass.h"
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
 #include "scene/Menu.h"

@@ -1,6 +1,6 @@
 #include "screens/SplashScreen.h"
 
-#include "app/demoClass.h"
+#include "common/demoClass.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "scene/Sprite.h"

@@ -28,6 +28,7 @@ std::string coordinate(float v) {
 
 InputRecorder::~InputRecorder() {
     if (active_ == this) active_ = nullptr;
+    if (InputTap::active() == this) InputTap::setActive(nullptr);
     if (file_) std::fclose(file_);
 }
 
@@ -50,6 +51,7 @@ bool InputRecorder::open(const std::string& path, uint32_t seed, FrameClock cloc
         return false;
     }
     active_ = this;
+    InputTap::setActive(this);
     return true;
 }
 
@@ -97,6 +99,7 @@ void InputRecorder::finish() {
     if (std::fclose(file_) != 0 && !failed()) failure_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
     file_ = nullptr;
     if (active_ == this) active_ = nullptr;
+    if (InputTap::active() == this) InputTap::setActive(nullptr);
 }
 
 }  // namespace vellum

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/InputTap.h"
 #include "input/EventDispatcher.h"
 
 namespace vellum {
@@ -18,9 +19,9 @@ namespace vellum {
 // crashes or is killed leaves a script that replays up to its last frame; a line that cannot be
 // written (a full disk) fails the recording, which the run then reports.
 //
-// The hosts call it where input enters: the simulator for scripted input, the desktop window for
-// the mouse, touch screen, keys and window lifecycle.
-class InputRecorder {
+// Input reaches it through the host contract every host drives (it is the contract's InputTap
+// while it records); host calls, dumps and screenshots come from the simulator.
+class InputRecorder : public InputTap {
 public:
     using FrameClock = std::function<long()>;
 
@@ -28,7 +29,7 @@ public:
     static InputRecorder* active() { return active_; }
 
     InputRecorder() = default;
-    ~InputRecorder();
+    ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
@@ -39,10 +40,10 @@ public:
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
 
-    void touches(TouchPhase phase, const std::vector<EventDispatcher::TouchPoint>& points);
-    void key(KeyCode code, bool pressed);
-    void background() { line("background"); }
-    void foreground() { line("foreground"); }
+    void touches(TouchPhase phase, const std::vector<EventDispatcher::TouchPoint>& points) override;
+    void key(KeyCode code, bool pressed) override;
+    void background() override { line("background"); }
+    void foreground() override { line("foreground"); }
     // Not input, but a replay should log the same lines.
     void dump() { line("dump"); }
     void screenshot(const std::string& path) { line("screenshot " + path); }

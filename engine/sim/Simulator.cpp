@@ -26,7 +26,8 @@
 
 namespace vellum {
 
-Simulator::Simulator(Application& app) : app_(app) {}
+Simulator::Simulator(Application& app, gles2::PixelPolicy pixels)
+    : contract_([&app]() -> Application& { return app; }, pixels) {}
 
 std::map<std::string, Simulator::HostFunction>& Simulator::hostFunctions() {
     static std::map<std::string, HostFunction> m;
@@ -56,19 +57,26 @@ std::set<std::string> Simulator::hostFunctionNames() {
 double Simulator::time() const { return Director::getInstance()->time(); }
 
 void Simulator::launch() {
-    Director::getInstance()->getView()->setFrameSize({1024, 768});
-    app_.surfaceAttributes();
-    app_.onLaunchFinished();
+    if (contract_.width() <= 0) Director::getInstance()->getView()->setFrameSize({1024, 768});
+    contract_.launch();
 }
 
 void Simulator::step(long n) {
-    auto* d = Director::getInstance();
     for (long i = 0; i < n; ++i) {
-        d->mainLoop(kFrame);
-        ++frames_;
-        if (frameHook_) frameHook_();
-        takeDueScreenshots();
+        const bool draw = drawing_ == FrameDrawing::Every || (drawing_ == FrameDrawing::LastOfStep && i == n - 1);
+        contract_.step(kFrame, draw ? HostContract::Draw::Yes : HostContract::Draw::No);
+        afterFrame();
     }
+}
+
+void Simulator::stepAt(int64_t nowNanos) {
+    if (contract_.frame(nowNanos)) afterFrame();
+}
+
+void Simulator::afterFrame() {
+    ++frames_;
+    if (frameHook_) frameHook_();
+    takeDueScreenshots();
 }
 
 void Simulator::advance(double seconds) { step(std::lround(seconds * 60.0)); }
@@ -82,14 +90,12 @@ void Simulator::takeDueScreenshots() {
 }
 
 void Simulator::queueTouches(const std::vector<ScriptCommand::RawTouch>& events) {
-    auto* d = Director::getInstance();
     // Consecutive events of one kind travel as one multi-touch event.
     for (size_t i = 0; i < events.size();) {
         std::vector<EventDispatcher::TouchPoint> points;
         TouchPhase phase = events[i].phase;
         for (; i < events.size() && events[i].phase == phase; ++i) points.emplace_back(events[i].id, events[i].at);
-        if (auto* r = InputRecorder::active()) r->touches(phase, points);
-        d->queueTouches(phase, std::move(points));
+        contract_.designTouches(phase, points);
     }
 }
 
@@ -98,10 +104,7 @@ void Simulator::touches(const std::vector<ScriptCommand::RawTouch>& events) {
     step(1);
 }
 
-void Simulator::queueKey(KeyCode code, bool pressed) {
-    if (auto* r = InputRecorder::active()) r->key(code, pressed);
-    Director::getInstance()->queueKey(code, pressed);
-}
+void Simulator::queueKey(KeyCode code, bool pressed) { contract_.key(code, pressed); }
 
 void Simulator::tap(Vec2 at) {
     touches({{TouchPhase::Began, 0, at}});
@@ -124,17 +127,9 @@ void Simulator::key(KeyCode code) {
     step(1);
 }
 
-void Simulator::background() {
-    if (auto* r = InputRecorder::active()) r->background();
-    // As on a phone: the fingers still down are gone, for whatever had claimed them.
-    Director::getInstance()->queueCancelAllTouches();
-    app_.onEnteredBackground();
-}
+void Simulator::background() { contract_.background(); }
 
-void Simulator::foreground() {
-    if (auto* r = InputRecorder::active()) r->foreground();
-    app_.onWillEnterForeground();
-}
+void Simulator::foreground() { contract_.foreground(); }
 
 bool Simulator::callHost(const std::string& name, const std::vector<std::string>& args, std::string& error) {
     auto it = hostFunctions().find(name);
@@ -310,11 +305,12 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
         }
     }
     if (hooks.frame) sim.setFrameHook(hooks.frame);
+    sim.setFrameDrawing(hooks.drawing);
     if (hooks.screenshot) sim.setScreenshotHook(hooks.screenshot);
     for (auto& [t, path] : options.screenshots) sim.scheduleScreenshot(t, path);
 
     sim.launch();
-    if (hooks.launched) hooks.launched();
+    if (hooks.launched) hooks.launched(sim.contract());
     int status = 0;
     long limit = options.frames.value_or(-1);
     if (options.monkey) {
@@ -351,6 +347,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
         err << recorder.failure() << "\n";
         status = 1;
     }
+    if (hooks.finished) hooks.finished(sim.contract());
 
     for (auto& [t, path] : sim.pendingScreenshots()) {
         err << "screenshot " << path << " at " << t << " s was not taken: the run ended at " << sim.time() << " s\n";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "host/HostContract.h"
 #include "input/EventDispatcher.h"
 #include "sim/Options.h"
 #include "sim/Script.h"
@@ -15,19 +16,31 @@ namespace vellum {
 
 class Application;
 
-// Drives an Application in virtual time: exactly 1/60 s per frame, input injected between
-// frames and delivered at the start of the next one. Used in-process by tests and by the
-// headless program.
+// Drives an Application through a host contract in virtual time: exactly 1/60 s per frame, input
+// injected between frames and delivered at the start of the next one. Used in-process by tests
+// and by the headless program; a window or a page that plays for real runs frames on its clock
+// with stepAt() and still has the scripts, the recording and the screenshots.
 class Simulator {
 public:
     static constexpr float kFrame = 1.0f / 60;
     using HostFunction = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
 
-    explicit Simulator(Application& app);
+    // `pixels`: how a surface given to the contract keeps its pictures (a browser's can be lost).
+    explicit Simulator(Application& app, gles2::PixelPolicy pixels = gles2::PixelPolicy::ReleaseWhenCached);
 
-    // Asks for the surface attributes, then finishes the launch.
+    // What the hosts drive; a host with a surface gives it to the contract.
+    HostContract& contract() { return contract_; }
+
+    // Asks for the surface attributes, then finishes the launch (at 1024 x 768 unless a surface
+    // has a size).
     void launch();
     void step(long frames = 1);
+    // One frame at `nowNanos` on a real clock (the contract's frame-time rule).
+    void stepAt(int64_t nowNanos);
+    // Which frames of a step() the contract draws, where it has a surface: every one, only the
+    // last (a page that shows only that one), or none (a scripted run that draws its screenshots).
+    enum class FrameDrawing { Every, LastOfStep, None };
+    void setFrameDrawing(FrameDrawing drawing) { drawing_ = drawing; }
     void advance(double seconds);  // the nearest whole number of frames
     long frames() const { return frames_; }
     double time() const;
@@ -67,9 +80,11 @@ public:
     const std::multimap<double, std::string>& pendingScreenshots() const { return pendingShots_; }
 
 private:
+    void afterFrame();
     void takeDueScreenshots();
     bool atInput(const ScriptCommand& c, std::string& error);
-    Application& app_;
+    HostContract contract_;
+    FrameDrawing drawing_ = FrameDrawing::Every;
     long frames_ = 0;
     std::function<void()> frameHook_;
     std::function<bool(const std::string&)> screenshotHook_;
@@ -82,9 +97,11 @@ private:
 // runs the script or the frame count, prints the summary line. Returns the exit status
 // (0, 1 on a run-time failure, 2 on a malformed script).
 struct HeadlessHooks {
-    std::function<void()> launched;                      // after the launch, before the first frame
-    std::function<void()> frame;                         // draw after each frame (--render)
+    std::function<void(HostContract&)> launched;         // after the launch, before the first frame
+    std::function<void()> frame;                         // after each frame (--render: shows it)
     std::function<bool(const std::string&)> screenshot;  // write the current frame
+    std::function<void(HostContract&)> finished;         // after the last frame
+    Simulator::FrameDrawing drawing = Simulator::FrameDrawing::Every;
 };
 // The line a scripted run ends with: "summary: frames=N scenes=M missing_assets=K" and then the
 // process's peak resident memory and the texture cache's pixels, in megabytes.

@@ -2,12 +2,11 @@
 #include "desktop/Desktop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
-#include "director/Application.h"
 #include "director/Director.h"
-#include "sim/InputRecorder.h"
 
 namespace desktop {
 
@@ -50,7 +49,7 @@ std::map<SDL_Keycode, std::function<void()>>& shortcuts() {
 
 void setLetterShortcut(char letter, std::function<void()> action) { shortcuts()[SDL_Keycode(letter)] = std::move(action); }
 
-DesktopInput::DesktopInput(vellum::Application& app) : app_(app) {}
+DesktopInput::DesktopInput(vellum::HostContract& host, SDL_Window* window) : host_(host), window_(window) {}
 
 void DesktopInput::handle(const SDL_Event& e) {
     switch (e.type) {
@@ -64,58 +63,66 @@ void DesktopInput::handle(const SDL_Event& e) {
         case SDL_KEYDOWN: key(e.key, true); break;
         case SDL_KEYUP: key(e.key, false); break;
         case SDL_WINDOWEVENT: window(e.window); break;
-        case SDL_APP_WILLENTERBACKGROUND: toBackground(); break;
-        case SDL_APP_DIDENTERFOREGROUND: toForeground(); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            flush();
+            if (!host_.inBackground()) host_.background();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (host_.inBackground()) host_.foreground();
+            break;
         default: break;
     }
 }
 
-Vec2 DesktopInput::toDesign(float x, float y) const {
-    return vellum::Director::getInstance()->getView()->windowToDesign({x, y});
+Vec2 DesktopInput::pixelRatio() const {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    if (window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    }
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return {1, 1};
+    return {static_cast<float>(pw) / static_cast<float>(w), static_cast<float>(ph) / static_cast<float>(h)};
 }
 
-int DesktopInput::claimId() {
-    int id = 0;
-    while (used_.count(id)) ++id;
-    used_.insert(id);
-    return id;
+Vec2 DesktopInput::toPixels(float x, float y) const {
+    const Vec2 r = pixelRatio();
+    return {x * r.x, y * r.y};
 }
 
-void DesktopInput::touch(TouchPhase phase, int id, Vec2 at) {
+void DesktopInput::touch(TouchPhase phase, int64_t id, Vec2 at) {
     bool sameEvent = pending_ && pendingPhase_ == phase &&
-                     std::none_of(pendingPoints_.begin(), pendingPoints_.end(), [id](const Point& p) { return p.first == id; });
+                     std::none_of(pendingPoints_.begin(), pendingPoints_.end(),
+                                  [id](const vellum::HostTouch& p) { return p.id == id; });
     if (!sameEvent) {
         flush();
         pending_ = true;
         pendingPhase_ = phase;
     }
-    pendingPoints_.emplace_back(id, at);
+    pendingPoints_.push_back({id, at.x, at.y});
 }
 
 void DesktopInput::flush() {
     if (!pending_) return;
-    if (auto* r = vellum::InputRecorder::active()) r->touches(pendingPhase_, pendingPoints_);
-    vellum::Director::getInstance()->queueTouches(pendingPhase_, std::move(pendingPoints_));
+    host_.touches(pendingPhase_, pendingPoints_);
     pendingPoints_.clear();
     pending_ = false;
 }
 
-void DesktopInput::mouseButton(const SDL_MouseButtonEvent& e, bool down) {
+bool DesktopInput::down(int64_t id) {
+    flush();  // what is gathered is the contract's before it is asked
+    return host_.gameIdOf(id).has_value();
+}
+
+void DesktopInput::mouseButton(const SDL_MouseButtonEvent& e, bool pressed) {
     if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
-    pointer_ = toDesign(static_cast<float>(e.x), static_cast<float>(e.y));
-    if (down && mouseId_ < 0) {
-        mouseId_ = claimId();
-        touch(TouchPhase::Began, mouseId_, pointer_);
+    pointer_ = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+    const bool mouse = down(kMouseFinger), second = down(kMirroredFinger);
+    if (pressed && !mouse) {
+        touch(TouchPhase::Began, kMouseFinger, pointer_);
         if (ctrlHeld_) landSecondFinger();
-    } else if (!down && mouseId_ >= 0) {
-        touch(TouchPhase::Ended, mouseId_, pointer_);
-        releaseId(mouseId_);
-        mouseId_ = -1;
-        if (secondId_ >= 0) {
-            touch(TouchPhase::Ended, secondId_, mirrored());
-            releaseId(secondId_);
-            secondId_ = -1;
-        }
+    } else if (!pressed && mouse) {
+        touch(TouchPhase::Ended, kMouseFinger, pointer_);
+        if (second) touch(TouchPhase::Ended, kMirroredFinger, mirrored());
     }
 }
 
@@ -123,67 +130,51 @@ void DesktopInput::mouseButton(const SDL_MouseButtonEvent& e, bool down) {
 // for a two-finger turn: one mirrored onto the pointer (Ctrl pressed mid-drag, or the button
 // pressed where Ctrl went down) lands a fingertip to its right instead and mirrors about their middle.
 void DesktopInput::landSecondFinger() {
-    if (mirrored().distance(pointer_) < kFingerGap) pivot_ = pointer_ + Vec2{kFingerGap / 2, 0};
-    secondId_ = claimId();
-    touch(TouchPhase::Began, secondId_, mirrored());
+    const float gap = kFingerGap * vellum::Director::getInstance()->getView()->scaleX();
+    if (mirrored().distance(pointer_) < gap) pivot_ = pointer_ + Vec2{gap / 2, 0};
+    touch(TouchPhase::Began, kMirroredFinger, mirrored());
 }
 
 void DesktopInput::mouseMotion(const SDL_MouseMotionEvent& e) {
     if (e.which == SDL_TOUCH_MOUSEID) return;
-    pointer_ = toDesign(static_cast<float>(e.x), static_cast<float>(e.y));
-    if (mouseId_ < 0) return;
-    touch(TouchPhase::Moved, mouseId_, pointer_);
-    if (secondId_ >= 0) touch(TouchPhase::Moved, secondId_, mirrored());
+    pointer_ = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+    const bool mouse = down(kMouseFinger), second = down(kMirroredFinger);
+    if (!mouse) return;
+    touch(TouchPhase::Moved, kMouseFinger, pointer_);
+    if (second) touch(TouchPhase::Moved, kMirroredFinger, mirrored());
 }
 
-void DesktopInput::ctrl(bool down) {
-    if (down == ctrlHeld_) return;
-    ctrlHeld_ = down;
-    if (down) {
+void DesktopInput::ctrl(bool pressed) {
+    if (pressed == ctrlHeld_) return;
+    ctrlHeld_ = pressed;
+    if (pressed) {
         pivot_ = pointer_;
-        if (mouseId_ >= 0) landSecondFinger();  // pressed mid-drag
-    } else if (secondId_ >= 0) {
-        touch(TouchPhase::Ended, secondId_, mirrored());
-        releaseId(secondId_);
-        secondId_ = -1;
+        if (down(kMouseFinger)) landSecondFinger();  // pressed mid-drag
+    } else if (down(kMirroredFinger)) {
+        touch(TouchPhase::Ended, kMirroredFinger, mirrored());
     }
 }
 
 void DesktopInput::finger(const SDL_TouchFingerEvent& e) {
     if (e.touchId == SDL_MOUSE_TOUCHID) return;
-    Vec2 frame{vellum::Director::getInstance()->getView()->getFrameSize().width,
-               vellum::Director::getInstance()->getView()->getFrameSize().height};
-    // Finger positions come normalised to the window.
-    Vec2 at = toDesign(e.x * frame.x, e.y * frame.y);
-    auto key = std::make_pair(e.touchId, e.fingerId);
-    auto it = fingers_.find(key);
-    if (e.type == SDL_FINGERDOWN) {
-        if (it != fingers_.end()) return;  // a repeated down for a finger already down
-        int id = claimId();
-        fingers_[key] = {id, at};
-        touch(TouchPhase::Began, id, at);
-        return;
-    }
-    if (it == fingers_.end()) return;  // went down before we were listening, or was cancelled
-    int id = it->second.first;
-    it->second.second = at;
-    if (e.type == SDL_FINGERMOTION) {
-        touch(TouchPhase::Moved, id, at);
-    } else {
-        touch(TouchPhase::Ended, id, at);
-        releaseId(id);
-        fingers_.erase(it);
-    }
+    // Finger positions come normalised to the window, whose pixels are the view's.
+    const vellum::Size view = vellum::Director::getInstance()->getView()->getFrameSize();
+    const Vec2 at{e.x * view.width, e.y * view.height};
+    const int64_t id = static_cast<int64_t>(e.fingerId);
+    const TouchPhase phase = e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                             : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                                          : TouchPhase::Ended;
+    touch(phase, id, at);
 }
 
-void DesktopInput::key(const SDL_KeyboardEvent& e, bool down) {
+void DesktopInput::key(const SDL_KeyboardEvent& e, bool pressed) {
     if (isCtrl(e.keysym.sym)) {
-        ctrl(down);
+        ctrl(pressed);
         return;
     }
     if (e.repeat) return;
     if (auto s = shortcuts().find(e.keysym.sym); s != shortcuts().end()) {
-        if (!down) return;
+        if (!pressed) return;
         flush();  // a shortcut may be recorded: after the touches before it
         s->second();
         return;
@@ -191,16 +182,15 @@ void DesktopInput::key(const SDL_KeyboardEvent& e, bool down) {
     for (const auto& k : kKeys) {
         if (k.sdl != e.keysym.sym) continue;
         flush();  // keeps touches and keys in the order they happened
-        if (auto* r = vellum::InputRecorder::active()) r->key(k.code, down);
-        vellum::Director::getInstance()->queueKey(k.code, down);
+        host_.key(k.code, pressed);
         return;
     }
 }
 
 void DesktopInput::window(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        vellum::Director::getInstance()->getView()->setFrameSize(
-            {static_cast<float>(e.data1), static_cast<float>(e.data2)});
+        const Vec2 pixels = toPixels(static_cast<float>(e.data1), static_cast<float>(e.data2));
+        host_.surfaceChanged(static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)));
         return;
     }
     if (e.event == SDL_WINDOWEVENT_CLOSE) {
@@ -209,35 +199,12 @@ void DesktopInput::window(const SDL_WindowEvent& e) {
     }
     for (const auto& w : kWindowEvents) {
         if (w.event != e.event) continue;
-        if (w.lifecycle == Lifecycle::Background) toBackground();
-        if (w.lifecycle == Lifecycle::Foreground) toForeground();
+        flush();
+        // Hidden and minimised both come when a window goes; the first one is the trip away.
+        if (w.lifecycle == Lifecycle::Background && !host_.inBackground()) host_.background();
+        if (w.lifecycle == Lifecycle::Foreground && host_.inBackground()) host_.foreground();
         return;
     }
-}
-
-void DesktopInput::cancelAll() {
-    if (mouseId_ >= 0) touch(TouchPhase::Cancelled, mouseId_, pointer_);
-    if (secondId_ >= 0) touch(TouchPhase::Cancelled, secondId_, mirrored());
-    for (auto& [key, f] : fingers_) touch(TouchPhase::Cancelled, f.first, f.second);
-    flush();
-    mouseId_ = secondId_ = -1;
-    fingers_.clear();
-    used_.clear();
-}
-
-void DesktopInput::toBackground() {
-    if (background_) return;
-    background_ = true;
-    cancelAll();
-    if (auto* r = vellum::InputRecorder::active()) r->background();
-    app_.onEnteredBackground();
-}
-
-void DesktopInput::toForeground() {
-    if (!background_) return;
-    background_ = false;
-    if (auto* r = vellum::InputRecorder::active()) r->foreground();
-    app_.onWillEnterForeground();
 }
 
 }  // namespace desktop

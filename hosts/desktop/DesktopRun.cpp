@@ -128,9 +128,10 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
     vellum::random::seed(seed);
     if (!options.assets.empty()) vellum::FileLookup::instance().setSearchPaths({options.assets});
 
+    vellum::Simulator sim(app);
     VideoOptions video;
     video.attributes = app.surfaceAttributes();
-    auto window = DesktopWindow::open(&app, video, error);
+    auto window = DesktopWindow::open(&sim.contract(), video, error);
     if (!window) {
         std::cerr << "plumwick: " << error << "\n";
         return 1;
@@ -139,7 +140,6 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
     // A person playing gets the browser; a scripted run only logs the address.
     if (!script) vellum::Application::setURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
-    vellum::Simulator sim(app);
     vellum::InputRecorder recorder;
     if (!options.record.empty() && !recorder.open(options.record, seed, [&sim] { return sim.frames(); }, error, options.flags)) {
         std::cerr << error << "\n";
@@ -167,9 +167,6 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
     bool closed = false;
     try {
         sim.launch();
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window->video().window(), &w, &h);
-        vellum::Director::getInstance()->getView()->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
         // As in a headless run: the script, then one frame for what it left pending, then the
         // rest of --frames; with neither, until the window closes.
         if (script) {
@@ -181,8 +178,12 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
             if (status == 0 && (limit < 0 || sim.frames() < limit) && !script->endsAtFrame()) sim.step(1);
         }
         if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
+        // Played for real: each frame at its time on the real clock, the pacer holding it to the
+        // display's rate.
         if (!script && limit < 0)
-            for (;;) sim.step(1);
+            for (;;) sim.stepAt(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count());
     } catch (const WindowClosed&) {
         closed = true;
     }

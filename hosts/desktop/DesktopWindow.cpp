@@ -8,25 +8,28 @@
 
 namespace desktop {
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(vellum::Application* app, const VideoOptions& options,
+std::unique_ptr<DesktopWindow> DesktopWindow::open(vellum::HostContract* host, const VideoOptions& options,
                                                    std::string& error) {
     auto video = Video::open(options, error);
     if (!video) return nullptr;
-    auto w = around(app, std::move(video), options.draw);
+    auto w = around(host, std::move(video), options.draw);
     int width = 0, height = 0;
-    SDL_GetWindowSize(w->video_->window(), &width, &height);
-    vellum::Director::getInstance()->getView()->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    SDL_GetWindowSizeInPixels(w->video_->window(), &width, &height);
+    if (host)
+        host->surfaceChanged(width, height);
+    else
+        vellum::Director::getInstance()->getView()->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
     return w;
 }
 
-std::unique_ptr<DesktopWindow> DesktopWindow::around(vellum::Application* app, std::unique_ptr<Video> video,
+std::unique_ptr<DesktopWindow> DesktopWindow::around(vellum::HostContract* host, std::unique_ptr<Video> video,
                                                      DrawPath path) {
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(app, std::move(video), path));
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(host, std::move(video), path));
 }
 
-DesktopWindow::DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video, DrawPath path)
+DesktopWindow::DesktopWindow(vellum::HostContract* host, std::unique_ptr<Video> video, DrawPath path)
     : video_(std::move(video)), renderer_(video_->renderer(), path) {
-    if (app) input_ = std::make_unique<DesktopInput>(*app);
+    if (host) input_ = std::make_unique<DesktopInput>(*host, video_->window());
     // A window is paced by its display; off-screen GL frames would pile up in the driver.
     if (video_->offscreen() && video_->accelerated()) {
         fence_.attach();

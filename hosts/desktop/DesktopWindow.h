@@ -8,22 +8,22 @@
 #include "desktop/Video.h"
 
 namespace vellum {
-class Application;
+class HostContract;
 class Node;
 }
 
 namespace desktop {
 
-// A drawing surface with its renderer and, given an application, its input: what one frame of a
-// desktop run needs. Without an application (off-screen drawing) events are drained unread.
+// A drawing surface with its renderer and, given a host contract, its input: what one frame of a
+// desktop run needs. Without one (off-screen drawing) events are drained unread.
 class DesktopWindow {
 public:
     // Null with `error` set when no surface can be made. Sets the director's frame size.
-    static std::unique_ptr<DesktopWindow> open(vellum::Application* app, const VideoOptions& options,
+    static std::unique_ptr<DesktopWindow> open(vellum::HostContract* host, const VideoOptions& options,
                                                std::string& error);
     // Around a video opened elsewhere (its GL context current on this thread); the director's
     // frame size is the caller's to set.
-    static std::unique_ptr<DesktopWindow> around(vellum::Application* app, std::unique_ptr<Video> video,
+    static std::unique_ptr<DesktopWindow> around(vellum::HostContract* host, std::unique_ptr<Video> video,
                                                  DrawPath path);
 
     // Handles the events waiting (input reaches the director's queue).
@@ -44,7 +44,7 @@ public:
     DesktopInput* input() { return input_.get(); }
 
 private:
-    DesktopWindow(vellum::Application* app, std::unique_ptr<Video> video, DrawPath path);
+    DesktopWindow(vellum::HostContract* host, std::unique_ptr<Video> video, DrawPath path);
     std::unique_ptr<Video> video_;
     FrameFence fence_;  // goes before the video's GL context
     SdlRenderer renderer_;

@@ -69,7 +69,7 @@ vellum::HeadlessHooks offscreenRenderHooks() {
     // Shared by the hooks; the surface goes when the last copy of them does.
     auto surface = std::make_shared<OffscreenSurface>(options);
     vellum::HeadlessHooks hooks;
-    hooks.launched = [surface] { surface->get(); };
+    hooks.launched = [surface](vellum::HostContract&) { surface->get(); };
     hooks.frame = [surface] {
         if (DesktopWindow* s = surface->get()) {
             s->drawFrame();

@@ -8,8 +8,8 @@
 
 #include "base/Log.h"
 #include "desktop/PngWriter.h"
-#include "director/Director.h"
-#include "scene/Scene.h"
+#include "host/HostContract.h"
+#include "render/gles2/GlesFunctions.h"
 
 namespace web {
 
@@ -28,14 +28,11 @@ void* linkedFunction(const char* name) {
 
 }  // namespace
 
-// A lost context keeps nothing on the GPU: the pictures' pixels stay in memory for the next one.
-WebCanvas::WebCanvas() : renderer_(vellum::gles2::PixelPolicy::KeepForContextLoss) {}
-
 WebCanvas::~WebCanvas() {
     if (g_drawing == this) g_drawing = nullptr;
 }
 
-bool WebCanvas::open(const char* selector) {
+bool WebCanvas::open(const char* selector, vellum::HostContract& host) {
     EmscriptenWebGLContextAttributes a;
     emscripten_webgl_init_context_attributes(&a);
     a.alpha = false;  // the page behind never shows through
@@ -50,56 +47,38 @@ bool WebCanvas::open(const char* selector) {
     if (ctx <= 0) return false;
     emscripten_webgl_make_context_current(ctx);
     context_ = static_cast<int>(ctx);
-    std::string error;
-    if (!renderer_.createResources(linkedFunction, error)) {
-        vellum::log::error("WebGL cannot draw the game: %s", error.c_str());
-        return false;
-    }
+    host_ = &host;
+    host.surfaceCreated(linkedFunction);
+    if (!host.draws()) return false;
+    int width = 0, height = 0;
+    emscripten_webgl_get_drawing_buffer_size(context_, &width, &height);
+    host.surfaceChanged(width, height);
     emscripten_set_webglcontextlost_callback(selector, this, false, lost);
     emscripten_set_webglcontextrestored_callback(selector, this, false, restored);
     g_drawing = this;
     return true;
 }
 
+bool WebCanvas::draws() const { return host_ && host_->draws(); }
+
 int WebCanvas::lost(int, const void*, void* self) {
     vellum::log::warn("the browser took the WebGL context away; the game draws again when it is back");
-    static_cast<WebCanvas*>(self)->renderer_.contextLost();
+    static_cast<WebCanvas*>(self)->host_->surfaceLost();
     return 1;
 }
 
 int WebCanvas::restored(int, const void*, void* self) {
     auto* canvas = static_cast<WebCanvas*>(self);
     emscripten_webgl_make_context_current(canvas->context_);
-    std::string error;
-    if (!canvas->renderer_.createResources(linkedFunction, error))
-        vellum::log::error("WebGL cannot draw the game again: %s", error.c_str());
+    canvas->host_->surfaceCreated(linkedFunction);
     return 1;
-}
-
-void WebCanvas::drawFrame() {
-    if (!renderer_.ready()) return;
-    int width = 0, height = 0;
-    emscripten_webgl_get_drawing_buffer_size(context_, &width, &height);
-    auto* director = vellum::Director::getInstance();
-    list_.clear();
-    list_.setViewport(director->getWinSize(), width, height);
-    if (auto* scene = director->getRunningScene()) scene->visit(list_, vellum::AffineTransform::identity());
-    glViewport(0, 0, width, height);
-    renderer_.clear({0, 0, 0, 255});
-    renderer_.draw(list_, director->getWinSize(), width, height);
-    renderer_.endFrame();
-}
-
-bool WebCanvas::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!renderer_.ready()) return false;
-    emscripten_webgl_get_drawing_buffer_size(context_, &width, &height);
-    return renderer_.readPixels(width, height, rgba);
 }
 
 bool WebCanvas::screenshot(const std::string& path) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!readPixels(rgba, w, h)) {
+    if (host_) host_->drawNow();
+    if (!host_ || !host_->readPixels(rgba, w, h)) {
         vellum::log::error("screenshot %s: the page has no WebGL, nothing is drawn", path.c_str());
         return false;
     }

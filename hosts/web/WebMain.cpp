@@ -16,8 +16,8 @@
 #include "WebSession.h"
 #include "app/AppMain.h"
 #include "app/GameApp.h"
-#include "app/GameConfig.h"
-#include "app/HostInbound.h"
+#include "app/GameLaunch.h"
+#include "common/GameConfig.h"
 #include "base/Events.h"
 #include "base/Log.h"
 #include "base/LogText.h"
@@ -28,14 +28,9 @@
 #include "media/web/AudioWebAudio.h"
 #include "sim/Options.h"
 #include "sim/Simulator.h"
-#include "sim/InputRecorder.h"
 #include "toolkit/Captions.h"
-#include "toolkit/VoiceLanguage.h"
 
 namespace {
-
-const std::set<std::string> kGameOptions = {"privacy-url", "language"};
-const std::set<std::string> kGameFlags = {"captions", "test-clock"};
 
 // Hands every whole line written to it to the page: the event log (log lines) or the console.
 class PageLineBuffer : public std::stringbuf {
@@ -68,17 +63,14 @@ private:
 int runScript(GameApp& app, const vellum::Options& options) {
     static PageStream log(web::logLine), console(web::consoleLine);
     static web::WebCanvas canvas;
-    bool drawing = canvas.open("#canvas");
     vellum::HeadlessHooks hooks;
-    if (drawing)
-        hooks.screenshot = [](const std::string& path) {
-            canvas.drawFrame();
-            return canvas.screenshot(path);
-        };
+    hooks.drawing = vellum::Simulator::FrameDrawing::None;
+    hooks.launched = [](vellum::HostContract& host) { canvas.open("#canvas", host); };
+    hooks.screenshot = [](const std::string& path) { return canvas.screenshot(path); };
+    hooks.finished = [](vellum::HostContract& host) { host.drawNow(); };
     int status = vellum::runHeadless(app, options, log, console, hooks);
     log.flush();
     console.flush();
-    if (drawing) canvas.drawFrame();
     return status;
 }
 
@@ -87,11 +79,6 @@ std::unique_ptr<web::WebSession> g_session;
 }  // namespace
 
 namespace {
-// A key that does what a host function does is recorded as that call, so a replay does it too.
-void recordAsHost(const char* name, const std::string& arg) {
-    if (auto* r = vellum::InputRecorder::active()) r->host(name, {arg});
-}
-
 // clang-format off
 EM_JS(char*, page_language, (), {
     const code = navigator.language || "";
@@ -112,37 +99,28 @@ std::optional<std::string> browserLanguage() {
 extern "C" {
 // The C and L keys, as in the desktop window: captions on / off, the next voice language; both
 // kept in the store.
-EMSCRIPTEN_KEEPALIVE void plumwick_toggle_captions() {
-    bool on = !Captions::instance().enabled();
-    recordAsHost("setCaptions", on ? "1" : "0");
-    host::setCaptions(on);
-}
-EMSCRIPTEN_KEEPALIVE void plumwick_next_language() {
-    const char* next = VoiceLanguage::instance().next();
-    recordAsHost("setLanguage", next);
-    host::setLanguage(std::string(next));
-}
+EMSCRIPTEN_KEEPALIVE void plumwick_toggle_captions() { game::toggleCaptions(); }
+EMSCRIPTEN_KEEPALIVE void plumwick_next_language() { game::nextLanguage(); }
 EMSCRIPTEN_KEEPALIVE int plumwick_captions_enabled() { return Captions::instance().enabled() ? 1 : 0; }
 }
 
 int main(int argc, char** argv) {
     vellum::Options options;
     std::string error;
-    if (!vellum::Options::parse(argc, argv, options, error, kGameOptions, kGameFlags)) {
+    auto flagNames = game::flagNames();
+    flagNames.insert("test-clock");
+    if (!vellum::Options::parse(argc, argv, options, error, game::optionNames(), flagNames)) {
         web::consoleLine("plumwick: " + error);
         web::scriptFinished(2);
         return 2;
     }
-    if (auto url = options.extra.find("privacy-url"); url != options.extra.end()) privacyPolicyUrl = url->second;
-    captionsOnCommandLine = options.flags.count("captions") > 0;
-    if (auto code = options.extra.find("language"); code != options.extra.end()) languageOnCommandLine = code->second;
+    game::configure(options);
     // A visitor's browser tells the language; a scripted run stays the same in every browser.
     if (!options.headless) deviceLanguage = browserLanguage;
     vellum::FileLookup::instance().setSearchPaths({options.assets.empty() ? "/assets" : options.assets});
     auto& store = vellum::SettingsStore::instance();
     if (!options.store.empty()) store.setPath(options.store);
     store.setWrittenHook(web::keepSettings);
-    host::registerWithSimulator();
     GameApp& app = applicationMain();
 
     if (options.headless) {

@@ -11,18 +11,14 @@ namespace web {
 
 namespace {
 WebSession* g_active = nullptr;
-constexpr double kFrameMs = 1000.0 / 60;
-// Animation frames come every 1/60 s give or take a little; one that comes a bit early still
-// runs a game frame rather than waiting a whole refresh for it.
-constexpr double kEarlyMs = 2.0;
 }  // namespace
 
 WebSession* WebSession::active() { return g_active; }
 
 WebSession::WebSession(vellum::Application& app, const vellum::Options& options, uint32_t seed, bool testClock)
-    : app_(app), sim_(app), testClock_(testClock) {
+    : app_(app), sim_(app, vellum::gles2::PixelPolicy::KeepForContextLoss), testClock_(testClock) {
     g_active = this;
-    if (!canvas_.open("#canvas")) vellum::log::error("no WebGL context: nothing is drawn");
+    if (!canvas_.open("#canvas", sim_.contract())) vellum::log::error("no WebGL context: nothing is drawn");
     if (!options.record.empty()) {
         std::string error;
         if (!recorder_.open(options.record, seed, [this] { return sim_.frames(); }, error))
@@ -30,55 +26,34 @@ WebSession::WebSession(vellum::Application& app, const vellum::Options& options,
     }
     sim_.setScreenshotHook([this](const std::string& path) { return canvas_.screenshot(path); });
     // Only a frame the page will show is drawn: with the test clock, the last of each step().
+    sim_.setFrameDrawing(vellum::Simulator::FrameDrawing::LastOfStep);
     sim_.setFrameHook([this] {
-        if (!hidden_ && framesToRun_ <= 1) {
-            canvas_.drawFrame();
-            if (!firstDrawn_) web::firstFrameDrawn();
-            firstDrawn_ = true;
-        }
-        if (framesToRun_ > 0) --framesToRun_;
+        if (!firstDrawn_ && canvas_.draws()) web::firstFrameDrawn();
+        firstDrawn_ = firstDrawn_ || canvas_.draws();
     });
     sim_.launch();
 }
 
 void WebSession::animationFrame(double nowMs) {
-    if (testClock_ || hidden_) return;
-    if (lastFrameMs_ >= 0 && nowMs - lastFrameMs_ < kFrameMs - kEarlyMs) return;
-    // After a stall the next frame is due a whole frame from now, not at once for every one missed.
-    lastFrameMs_ = lastFrameMs_ < 0 || nowMs - lastFrameMs_ > 2 * kFrameMs ? nowMs : lastFrameMs_ + kFrameMs;
-    sim_.step(1);
+    if (testClock_ || sim_.contract().inBackground()) return;
+    sim_.stepAt(static_cast<int64_t>(nowMs * 1e6));
 }
 
-void WebSession::step(long frames) {
-    framesToRun_ = frames;
-    sim_.step(frames);
-    framesToRun_ = 0;
-}
+void WebSession::step(long frames) { sim_.step(frames); }
 
 void WebSession::touch(int phase, int id, float x, float y) {
-    auto* view = vellum::Director::getInstance()->getView();
-    std::vector<vellum::EventDispatcher::TouchPoint> points{{id, view->windowToDesign({x, y})}};
-    auto p = static_cast<vellum::TouchPhase>(phase);
-    if (auto* r = vellum::InputRecorder::active()) r->touches(p, points);
-    vellum::Director::getInstance()->queueTouches(p, std::move(points));
+    sim_.contract().touches(static_cast<vellum::TouchPhase>(phase), {{id, x, y}});
 }
 
-void WebSession::backKey(bool pressed) {
-    if (auto* r = vellum::InputRecorder::active()) r->key(vellum::KeyCode::Back, pressed);
-    vellum::Director::getInstance()->queueKey(vellum::KeyCode::Back, pressed);
-}
+void WebSession::backKey(bool pressed) { sim_.contract().key(vellum::KeyCode::Back, pressed); }
 
 void WebSession::visibility(bool hidden) {
-    if (hidden == hidden_) return;
-    hidden_ = hidden;
+    if (hidden == sim_.contract().inBackground()) return;
     if (hidden) sim_.background();
     else sim_.foreground();
-    lastFrameMs_ = -1;
 }
 
-void WebSession::resize(float cssWidth, float cssHeight) {
-    if (cssWidth > 0 && cssHeight > 0) vellum::Director::getInstance()->getView()->setFrameSize({cssWidth, cssHeight});
-}
+void WebSession::resize(int pixelWidth, int pixelHeight) { sim_.contract().surfaceChanged(pixelWidth, pixelHeight); }
 
 }  // namespace web
 
@@ -103,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void plumwick_back_key(int pressed) {
 EMSCRIPTEN_KEEPALIVE void plumwick_visibility(int hidden) {
     if (auto* s = web::WebSession::active()) s->visibility(hidden != 0);
 }
-EMSCRIPTEN_KEEPALIVE void plumwick_resize(float w, float h) {
+EMSCRIPTEN_KEEPALIVE void plumwick_resize(int w, int h) {
     if (auto* s = web::WebSession::active()) s->resize(w, h);
 }
 EMSCRIPTEN_KEEPALIVE void plumwick_finish_recording() {

@@ -3,8 +3,8 @@
 #include "phases/phase1/phase1_buildView.h"
 
 #include "actions/Actions.h"
-#include "app/Globals.h"
-#include "app/demoClass.h"
+#include "common/Globals.h"
+#include "common/demoClass.h"
 #include "base/Random.h"
 #include "director/Director.h"
 #include "input/EventDispatcher.h"

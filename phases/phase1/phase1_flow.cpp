@@ -1,7 +1,7 @@
 // Phase 1 play flow: the house choice, the build taps, the colour choice and painting taps, the
 // replay, the welcome board and the finale. The taps walk the tables of Phase1Tables.h.
 #include "actions/Actions.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "input/EventDispatcher.h"
 #include "phases/phase1/Phase1Tables.h"
 #include "phases/phase1/phase1_buildView.h"

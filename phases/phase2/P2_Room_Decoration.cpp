@@ -3,8 +3,8 @@
 #include "phases/phase2/P2_Room_Decoration.h"
 
 #include "actions/Actions.h"
-#include "app/Globals.h"
-#include "app/demoClass.h"
+#include "common/Globals.h"
+#include "common/demoClass.h"
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
 #include "phases/phase2/Phase2Tables.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "actions/Actions.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "base/Random.h"
 #include "input/Listeners.h"
 #include "phases/phase2/P2_Room_Decoration.h"

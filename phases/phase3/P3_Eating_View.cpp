@@ -3,8 +3,8 @@
 #include "phases/phase3/P3_Eating_View.h"
 
 #include "actions/Actions.h"
-#include "app/Globals.h"
-#include "app/demoClass.h"
+#include "common/Globals.h"
+#include "common/demoClass.h"
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
 #include "input/Listeners.h"

@@ -2,7 +2,7 @@
 // up, and it is eaten or drunk when it touches that diner's mouth. Nine requests for cupcakes and
 // cups, then the glass.
 #include "actions/Actions.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "base/Events.h"
 #include "base/Random.h"
 #include "input/Listeners.h"

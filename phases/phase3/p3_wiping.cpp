@@ -1,7 +1,7 @@
 // Phase 3 napkin: after the glass a napkin comes in; rubbing it over a mouth fades the food there,
 // and when the three faces are clean everybody cheers and the phase is done.
 #include "actions/Actions.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "input/Listeners.h"
 #include "phases/phase3/P3_Eating_View.h"
 #include "phases/phase3/Phase3Tables.h"

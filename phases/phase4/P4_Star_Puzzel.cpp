@@ -4,8 +4,8 @@
 #include "phases/phase4/P4_Star_Puzzel.h"
 
 #include "actions/Actions.h"
-#include "app/Globals.h"
-#include "app/demoClass.h"
+#include "common/Globals.h"
+#include "common/demoClass.h"
 #include "base/Events.h"
 #include "base/Random.h"
 #include "director/Director.h"

@@ -2,7 +2,7 @@
 // segment, so one stroke may run through several; closing the pattern shows its shape and ends
 // the phase. The girl's moods, her reactions, her sadness when left alone and the compliments.
 #include "actions/Actions.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "base/Random.h"
 #include "input/Listeners.h"
 #include "input/Touch.h"

@@ -1,7 +1,7 @@
 // Phase 5 bedtime sequence: the touches walk the transition table of SleepSteps.h; the ball
 // bounces at any step. Each step is announced by a hint and answered by the characters.
 #include "actions/Actions.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "input/EventDispatcher.h"
 #include "particles/ParticleSystem.h"
 #include "phases/phase5/Phase5Tables.h"

@@ -3,7 +3,7 @@
 add_dependencies(test_${area} asset_pack)
 # The puppets are checked for the names the game lists (app/assetcheck/AssetNeeds.h); the words test
 # draws through the generator's own parts.
-target_link_libraries(test_${area} PRIVATE plumwick_game assetgen_parts)
+target_link_libraries(test_${area} PRIVATE plumwick_assetcheck assetgen_parts)
 target_compile_definitions(test_${area} PRIVATE
   ASSET_PACK_DIR="${PLUMWICK_ASSET_DIR}"
   ASSET_INVENTORY_DIR="${PLUMWICK_ASSET_INVENTORY}"

@@ -1,4 +1,5 @@
-// SDL events to fingers, keys and lifecycle, fed straight to the host's input handler.
+// SDL events to fingers, keys and lifecycle, fed straight to the host's input handler and from it
+// to the host contract.
 #include <gtest/gtest.h>
 
 #include "DesktopTest.h"
@@ -55,8 +56,8 @@ class DesktopInputTest : public DesktopEngineTest {
 protected:
     void SetUp() override {
         auto* d = vellum::Director::getInstance();
-        d->getView()->setFrameSize({1024, 768});
-        d->getView()->setDesignResolutionSize(1024, 768, vellum::ResolutionPolicy::ExactFit);
+        host.surfaceChanged(1024, 768);
+        host.launch();
         scene = vellum::Scene::create();
         d->runWithScene(scene);
         d->applyPendingScene();
@@ -73,14 +74,15 @@ protected:
         vellum::Director::getInstance()->mainLoop(1.0f / 60);
     }
     TestApp app;
-    desktop::DesktopInput input{app};
+    vellum::HostContract host{[this]() -> vellum::Application& { return app; }};
+    desktop::DesktopInput input{host};
     vellum::Scene* scene = nullptr;
     TouchLog touches;
 };
 
 TEST_F(DesktopInputTest, LeftMouseButtonIsFingerZeroInDesignPoints) {
     // A window twice the design size: each window point is half a design point.
-    vellum::Director::getInstance()->getView()->setFrameSize({2048, 1536});
+    host.surfaceChanged(2048, 1536);
     send({mouseMotion(10, 10), mouseButton(SDL_MOUSEBUTTONDOWN, 200, 300, SDL_BUTTON_RIGHT)});
     EXPECT_TRUE(touches.events.empty()) << "moving with no button down, or another button, is no touch";
 

@@ -12,6 +12,7 @@
 #include "app/AppMain.h"
 #include "app/GameApp.h"
 #include "app/HostInbound.h"
+#include "app/ScriptHostFunctions.h"
 #include "desktop/Desktop.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"

@@ -33,7 +33,7 @@ protected:
     }
     std::unique_ptr<desktop::DesktopWindow> open() {
         std::string error;
-        auto w = desktop::DesktopWindow::open(&app, desktop::VideoOptions{}, error);
+        auto w = desktop::DesktopWindow::open(&sim.contract(), desktop::VideoOptions{}, error);
         EXPECT_TRUE(w) << error;
         if (w) {
             sim.launch();

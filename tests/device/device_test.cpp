@@ -1,4 +1,4 @@
-// The phone's host as its GL view drives it, on a real OpenGL ES 2.0 context: what comes in
+// The host contract as a phone's GL view drives it, on a real OpenGL ES 2.0 context: what comes in
 // malformed, and a context lost in the middle of a scene switch.
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 
 #include "EglPbuffer.h"
 #include "app/GameApp.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "base/Random.h"
-#include "device/DeviceHost.h"
 #include "director/Application.h"
 #include "director/Director.h"
 #include "director/Transition.h"
+#include "host/HostContract.h"
 #include "input/Listeners.h"
 #include "media/AudioEngine.h"
 #include "media/FileLookup.h"
@@ -27,9 +27,8 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
-using device::DeviceHost;
-using device::PixelTouch;
 using vellum::TouchPhase;
+using DeviceHost = vellum::HostContract;
 
 namespace {
 
@@ -67,10 +66,16 @@ protected:
         vellum::Director::getInstance()->reset();
         vellum::FileLookup::instance().setReader({});
     }
-    void frame(DeviceHost& h) { h.drawFrame(now += kFrameNanos); }
+    void frame(DeviceHost& h) { h.frame(now += kFrameNanos); }
+    // As a phone's natives do: the first surface launches the game.
+    void created(DeviceHost& h) {
+        h.surfaceCreated(glProc);
+        h.launch();
+    }
     uint32_t centre(DeviceHost& h) {
         std::vector<uint8_t> px;
-        if (!h.readPixels(px)) return 0;
+        int w = 0, hh = 0;
+        if (!h.readPixels(px, w, hh)) return 0;
         const size_t i = (static_cast<size_t>(h.height() / 2) * h.width() + h.width() / 2) * 4;
         return uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2];
     }
@@ -82,9 +87,9 @@ protected:
 TEST_F(DeviceHostTest, WhatComesInMalformedIsDroppedAndTheGameGoesOn) {
     CountingApp app;
     DeviceHost h([&]() -> vellum::Application& { return app; });
-    h.drawFrame(now);  // before any surface: nothing launched, nothing drawn
+    EXPECT_FALSE(h.frame(now)) << "before any surface: nothing launched, nothing drawn";
     EXPECT_FALSE(h.launched());
-    h.surfaceCreated(glProc);
+    created(h);
     h.surfaceChanged(1280, 800);
     frame(h);
     ASSERT_EQ(centre(h), 0x0000ffu) << "the scene is drawn";
@@ -116,17 +121,17 @@ TEST_F(DeviceHostTest, WhatComesInMalformedIsDroppedAndTheGameGoesOn) {
              h.touches(TouchPhase::Ended, {{4, 650, 400}});
          },
          2, 1, 1, 0, 0},
-        {"resume without a pause", [&] { h.resume(); }, 0, 0, 0, 0, 0},
+        {"resume without a pause", [&] { h.foreground(); }, 0, 0, 0, 0, 0},
         {"pause with a finger down, twice: one background, the finger cancelled",
          [&] {
              h.touches(TouchPhase::Began, {{5, 640, 400}});
              frame(h);
-             h.pause();
-             h.pause();
+             h.background();
+             h.background();
          },
          1, 0, 1, 1, 0},
         {"touches in the background", [&] { h.touches(TouchPhase::Began, {{6, 640, 400}}); }, 0, 0, 0, 0, 0},
-        {"resume, twice: one foreground", [&] { h.resume(), h.resume(); }, 0, 0, 0, 0, 1},
+        {"resume, twice: one foreground", [&] { h.foreground(), h.foreground(); }, 0, 0, 0, 0, 1},
         {"an empty touch event", [&] { h.touches(TouchPhase::Moved, {}); }, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -206,7 +211,7 @@ TEST_F(DeviceHostTest, AContextLostInTheMiddleOfASceneSwitchComesBackWhole) {
     music = effects = 1;
     auto app = std::make_unique<GameApp>();
     DeviceHost h([&]() -> vellum::Application& { return *app; });
-    h.surfaceCreated(glProc);
+    created(h);
     h.surfaceChanged(1280, 800);
     for (int i = 0; i < 210; ++i) frame(h);  // the title screen
     h.touches(TouchPhase::Began, {{0, 362.5f, 603.125f}});  // play, at (290, 189)
@@ -216,18 +221,20 @@ TEST_F(DeviceHostTest, AContextLostInTheMiddleOfASceneSwitchComesBackWhole) {
     auto* scene = vellum::Director::getInstance()->getRunningScene();
     ASSERT_TRUE(dynamic_cast<vellum::TransitionScene*>(scene)) << "a transition runs";
     std::vector<uint8_t> before, after;
-    ASSERT_TRUE(h.readPixels(before));
+    int w = 0, hh = 0;
+    ASSERT_TRUE(h.readPixels(before, w, hh));
     const size_t uploads = h.renderer().textures().count();
     ASSERT_GT(uploads, 3u);
 
     context.destroy();
     std::string error;
     ASSERT_TRUE(context.create(1280, 800, error)) << error;
-    h.surfaceCreated(glProc);
+    h.surfaceLost();
+    created(h);
     h.surfaceChanged(1280, 800);
     EXPECT_GE(h.renderer().texturesRecreated() + 5, uploads) << "the pictures came back (labels are drawn afresh)";
-    h.drawFrame(now);  // the same frame time: the same moment, drawn on the new context
-    ASSERT_TRUE(h.readPixels(after));
+    h.frame(now);  // the same frame time: the same moment, drawn on the new context
+    ASSERT_TRUE(h.readPixels(after, w, hh));
     ASSERT_EQ(before.size(), after.size());
     size_t differ = 0;
     for (size_t i = 0; i < before.size(); ++i) differ += before[i] != after[i];

@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include "app/GameApp.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "app/HostInbound.h"
+#include "app/ScriptHostFunctions.h"
 #include "base/Events.h"
 #include "base/Random.h"
 #include "director/Director.h"

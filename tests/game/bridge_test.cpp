@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "GameTest.h"
-#include "app/HostChannel.h"
-#include "app/demoClass.h"
+#include "common/HostChannel.h"
+#include "common/demoClass.h"
 
 using namespace vellum;
 

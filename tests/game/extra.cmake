@@ -1,4 +1,4 @@
-target_link_libraries(test_game PRIVATE plumwick_game)
+target_link_libraries(test_game PRIVATE plumwick_game plumwick_launch)
 add_dependencies(test_game asset_pack)
 # The captions test tells voice lines from noises and music as the pack's generator does.
 target_sources(test_game PRIVATE ${CMAKE_SOURCE_DIR}/assets/generator/SoundRecipes.cpp)

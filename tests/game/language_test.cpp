@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameTest.h"
-#include "app/GameConfig.h"
+#include "common/GameConfig.h"
 #include "base/Log.h"
 #include "media/Font.h"
 #include "toolkit/CaptionNode.h"

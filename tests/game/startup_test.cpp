@@ -82,9 +82,13 @@ TEST_F(StartupTest, BackgroundSilencesAndForegroundRestoresOnlyTheSwitchesThatAr
     EXPECT_EQ(events->count("effects_resume_all"), 1u);
 }
 
+// A host never passes on a foreground without a background; the app's own hook, called alone,
+// still negates the absent flag.
 TEST_F(StartupTest, ForegroundWithoutABackgroundNegatesTheAbsentFlag) {
     launch();
     sim->foreground();
+    EXPECT_FALSE(SettingsStore::instance().getBool("isResumeOnLangChange", false)) << "refused by the host";
+    app->onWillEnterForeground();
     EXPECT_TRUE(SettingsStore::instance().getBool("isResumeOnLangChange"));
 }
 

@@ -172,45 +172,34 @@
 
   // ---- input
   function attachInput(M) {
-    const fingers = new Map();  // pointerId -> the game's touch id
+    // Pointers go to the game under the browser's own ids, in the canvas's pixels; the game keeps
+    // track of which are down (a reused id, a pointer never down, the page hidden with fingers down).
     const PHASE = { began: 0, moved: 1, ended: 2, cancelled: 3 };
-    const send = (phase, id, e) => {
+    const down = new Set();  // only so that moves of a pointer not pressed are not sent
+    const send = (phase, e) => {
       const r = canvas.getBoundingClientRect();
-      M._plumwick_touch(phase, id, e.clientX - r.left, e.clientY - r.top);
-    };
-    const freeId = () => {
-      const used = new Set(fingers.values());
-      let id = 0;
-      while (used.has(id)) ++id;
-      return id;
+      const sx = r.width > 0 ? canvas.width / r.width : 1, sy = r.height > 0 ? canvas.height / r.height : 1;
+      M._plumwick_touch(phase, e.pointerId, (e.clientX - r.left) * sx, (e.clientY - r.top) * sy);
     };
     const end = (e, phase) => {
-      if (!fingers.has(e.pointerId)) return;
-      send(phase, fingers.get(e.pointerId), e);
-      fingers.delete(e.pointerId);
+      if (!down.delete(e.pointerId)) return;
+      send(phase, e);
     };
     canvas.addEventListener("pointerdown", (e) => {
       audio && audio.unlock();
       if (e.pointerType === "mouse" && e.button !== 0) return;
       e.preventDefault();
       canvas.focus();
-      // The browser reused an id whose end never came: that touch is cancelled first.
-      if (fingers.has(e.pointerId)) end(e, PHASE.cancelled);
-      const id = freeId();
-      fingers.set(e.pointerId, id);
+      down.add(e.pointerId);
       try { canvas.setPointerCapture(e.pointerId); } catch (_) { /* a touch already gone */ }
-      send(PHASE.began, id, e);
+      send(PHASE.began, e);
     });
     canvas.addEventListener("pointermove", (e) => {
-      if (fingers.has(e.pointerId)) send(PHASE.moved, fingers.get(e.pointerId), e);
+      if (down.has(e.pointerId)) send(PHASE.moved, e);
     });
     canvas.addEventListener("pointerup", (e) => end(e, PHASE.ended));
     canvas.addEventListener("pointercancel", (e) => end(e, PHASE.cancelled));
     canvas.addEventListener("contextmenu", (e) => e.preventDefault());
-    const cancelAll = () => {
-      for (const [pointerId, id] of fingers) M._plumwick_touch(PHASE.cancelled, id, 0, 0);
-      fingers.clear();
-    };
 
     window.addEventListener("keydown", (e) => {
       audio && audio.unlock();
@@ -234,14 +223,14 @@
       history.pushState({ plumwick: true }, "");
     });
     document.addEventListener("visibilitychange", () => {
-      if (document.hidden) cancelAll();  // fingers still down when the page goes
+      if (document.hidden) down.clear();  // the game lets go of them itself
       M._plumwick_visibility(document.hidden ? 1 : 0);
     });
     const resize = () => {
       const dpr = window.devicePixelRatio || 1;
       canvas.width = Math.round(canvas.clientWidth * dpr);
       canvas.height = Math.round(canvas.clientHeight * dpr);
-      M._plumwick_resize(canvas.clientWidth, canvas.clientHeight);
+      M._plumwick_resize(canvas.width, canvas.height);
     };
     window.addEventListener("resize", resize);
     resize();

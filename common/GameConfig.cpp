@@ -1,4 +1,4 @@
-#include "app/GameConfig.h"
+#include "common/GameConfig.h"
 
 std::string privacyPolicyUrl = "https://quillmoor.com/privacy-policy";
 bool captionsOnCommandLine = false;

@@ -1,4 +1,4 @@
-#include "app/HostChannel.h"
+#include "common/HostChannel.h"
 
 #include "base/Events.h"
 

@@ -1,5 +1,6 @@
-// Test-only natives of the bridge class: boot the game headless inside a JVM and drive it, so the
-// JNI surface is checked the way the phone's Java side uses it.
+// The JVM test's own natives (test.GameProbe), in a library of their own loaded beside
+// libplumwick.so: boot the game headless inside the JVM, drive it on the simulator's clock and
+// read its state, so the shipped JNI surface is checked the way the phone's Java side uses it.
 #include <jni.h>
 
 #include <memory>
@@ -8,8 +9,8 @@
 
 #include "app/AppMain.h"
 #include "app/GameApp.h"
-#include "app/Globals.h"
-#include "app/HostChannel.h"
+#include "common/Globals.h"
+#include "common/HostChannel.h"
 #include "base/Events.h"
 #include "director/Director.h"
 #include "media/FileLookup.h"
@@ -42,7 +43,7 @@ jobjectArray strings(JNIEnv* env, const std::vector<std::string>& v) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_bootForTest(JNIEnv* env, jclass, jstring assets,
+JNIEXPORT void JNICALL Java_test_GameProbe_bootForTest(JNIEnv* env, jclass, jstring assets,
                                                                            jstring store) {
     vellum::FileLookup::instance().setSearchPaths({text(env, assets)});
     vellum::SettingsStore::instance().setPath(text(env, store));
@@ -53,60 +54,60 @@ JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_bootForTest(JNIE
     g_sim->launch();
 }
 
-JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_stepFrames(JNIEnv*, jclass, jint frames) {
+JNIEXPORT void JNICALL Java_test_GameProbe_stepFrames(JNIEnv*, jclass, jint frames) {
     if (g_sim) g_sim->step(frames);
 }
 
-JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_tap(JNIEnv*, jclass, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_test_GameProbe_tap(JNIEnv*, jclass, jfloat x, jfloat y) {
     if (g_sim) g_sim->tap({x, y});
 }
 
-JNIEXPORT jstring JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_runningSceneName(JNIEnv* env, jclass) {
+JNIEXPORT jstring JNICALL Java_test_GameProbe_runningSceneName(JNIEnv* env, jclass) {
     auto* s = vellum::Director::getInstance()->getRunningScene();
     return env->NewStringUTF(s ? s->sceneName().c_str() : "");
 }
 
-JNIEXPORT jfloat JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_runningSceneScaleY(JNIEnv*, jclass) {
+JNIEXPORT jfloat JNICALL Java_test_GameProbe_runningSceneScaleY(JNIEnv*, jclass) {
     auto* s = vellum::Director::getInstance()->getRunningScene();
     return s ? s->getScaleY() : 0.0f;
 }
 
-JNIEXPORT jfloat JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_storeFloat(JNIEnv* env, jclass, jstring key) {
+JNIEXPORT jfloat JNICALL Java_test_GameProbe_storeFloat(JNIEnv* env, jclass, jstring key) {
     return vellum::SettingsStore::instance().getFloat(text(env, key));
 }
 
-JNIEXPORT jboolean JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_storeBool(JNIEnv* env, jclass, jstring key) {
+JNIEXPORT jboolean JNICALL Java_test_GameProbe_storeBool(JNIEnv* env, jclass, jstring key) {
     return vellum::SettingsStore::instance().getBool(text(env, key));
 }
 
-JNIEXPORT jboolean JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_captionsOn(JNIEnv*, jclass) {
+JNIEXPORT jboolean JNICALL Java_test_GameProbe_captionsOn(JNIEnv*, jclass) {
     return Captions::instance().enabled();
 }
 
-JNIEXPORT jstring JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_storeString(JNIEnv* env, jclass, jstring key) {
+JNIEXPORT jstring JNICALL Java_test_GameProbe_storeString(JNIEnv* env, jclass, jstring key) {
     return env->NewStringUTF(vellum::SettingsStore::instance().getString(text(env, key)).c_str());
 }
 
-JNIEXPORT jstring JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_voiceLanguage(JNIEnv* env, jclass) {
+JNIEXPORT jstring JNICALL Java_test_GameProbe_voiceLanguage(JNIEnv* env, jclass) {
     return env->NewStringUTF(VoiceLanguage::instance().code());
 }
 
-JNIEXPORT jobjectArray JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_scenesEntered(JNIEnv* env, jclass) {
+JNIEXPORT jobjectArray JNICALL Java_test_GameProbe_scenesEntered(JNIEnv* env, jclass) {
     return strings(env, g_scenes);
 }
 
-JNIEXPORT jintArray JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_promotionFigures(JNIEnv* env, jclass) {
+JNIEXPORT jintArray JNICALL Java_test_GameProbe_promotionFigures(JNIEnv* env, jclass) {
     jint v[3] = {MoreInterstitialDisplayRate, MoreInterstitialRefreshRate, MoreBTNRefreshRate};
     jintArray a = env->NewIntArray(3);
     env->SetIntArrayRegion(a, 0, 3, v);
     return a;
 }
 
-JNIEXPORT jobjectArray JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_promotionImagePaths(JNIEnv* env, jclass) {
+JNIEXPORT jobjectArray JNICALL Java_test_GameProbe_promotionImagePaths(JNIEnv* env, jclass) {
     return strings(env, MoreAppImgPath);
 }
 
-JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_callHostMethod(JNIEnv* env, jclass, jstring cls,
+JNIEXPORT void JNICALL Java_test_GameProbe_callHostMethod(JNIEnv* env, jclass, jstring cls,
                                                                               jstring method) {
     HostChannel::current().callStaticVoid(text(env, cls).c_str(), text(env, method).c_str(), "()V");
 }

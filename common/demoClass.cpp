@@ -1,9 +1,9 @@
-#include "app/demoClass.h"
+#include "common/demoClass.h"
 
 #include <cmath>
 
-#include "app/Globals.h"
-#include "app/HostChannel.h"
+#include "common/Globals.h"
+#include "common/HostChannel.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "media/SettingsStore.h"

@@ -1,6 +1,7 @@
 // The library's face to the Java host: JNI_OnLoad, the host channel over JNI, and the native
-// methods of the host's bridge class. Nulls from Java never crash: a null string is "no number",
-// a null array an empty list.
+// methods of the host's bridge class, which the activity's thread calls (each waits for a frame
+// being drawn to end). Nulls from Java never crash: a null string is "no number", a null array an
+// empty list.
 #include <jni.h>
 
 #include <memory>
@@ -8,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GameConfig.h"
-#include "app/HostChannel.h"
 #include "app/HostInbound.h"
-#include "app/demoClass.h"
 #include "base/Log.h"
+#include "common/GameConfig.h"
+#include "common/HostChannel.h"
+#include "common/demoClass.h"
+#include "device/EngineLock.h"
 
 namespace {
 
@@ -121,47 +123,62 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_isshowFullAdAtLevelScreenFromService(JNIEnv*, jclass,
                                                                                                       jboolean v) {
+    std::lock_guard lock(device::engineLock());
     host::isshowFullAdAtLevelScreenFromService(v != 0);
 }
 
-JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_PauseView(JNIEnv*, jclass) { host::PauseView(); }
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_PauseView(JNIEnv*, jclass) {
+    std::lock_guard lock(device::engineLock());
+    host::PauseView();
+}
 
-JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ResumeView(JNIEnv*, jclass) { host::ResumeView(); }
+JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ResumeView(JNIEnv*, jclass) {
+    std::lock_guard lock(device::engineLock());
+    host::ResumeView();
+}
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_FullAdClosedCallback(JNIEnv*, jclass, jboolean v) {
+    std::lock_guard lock(device::engineLock());
     host::FullAdClosedCallback(v != 0);
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_getMoreAppImgPath(JNIEnv* env, jclass,
                                                                                  jobjectArray paths,
                                                                                  jobjectArray urls) {
+    std::lock_guard lock(device::engineLock());
     host::getMoreAppImgPath(toStrings(env, paths), toStrings(env, urls));
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_getMoreAppBtnImgPath(JNIEnv* env, jclass,
                                                                                     jobjectArray paths,
                                                                                     jobjectArray urls) {
+    std::lock_guard lock(device::engineLock());
     host::getMoreAppBtnImgPath(toStrings(env, paths), toStrings(env, urls));
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_getMoreAppExtras(JNIEnv* env, jclass,
                                                                                 jintArray figures) {
+    std::lock_guard lock(device::engineLock());
     host::getMoreAppExtras(toInts(env, figures));
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring text) {
+    std::lock_guard lock(device::engineLock());
     host::ScaleMyView(toString(env, text));
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_setCaptions(JNIEnv*, jclass, jboolean on) {
+    std::lock_guard lock(device::engineLock());
     host::setCaptions(on != 0);
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_setLanguage(JNIEnv* env, jclass, jstring code) {
+    std::lock_guard lock(device::engineLock());
     host::setLanguage(toString(env, code));
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_vellum_jni_AndroidJNI_ScaleMyView_1Global(JNIEnv*, jclass) {
+    std::lock_guard lock(device::engineLock());
     demoClass::ScaleMyView_Global();
 }
 

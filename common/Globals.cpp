@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "common/Globals.h"
 
 int music = 1;
 int effects = 1;
