@@ -76,7 +76,8 @@ JNIEXPORT void JNICALL Java_org_vellum_lib_VellumNatives_start(JNIEnv* env, jcla
     std::string store = text(env, storeFile);
     std::lock_guard lock(device::engineLock());
     if (host().launched()) {
-        vellum::log::warn("start after the game launched: the running game keeps its settings, seed, sound and assets");
+        if (vellum::log::once("start-again"))
+            vellum::log::warn("start after the game launched: the running game keeps its settings, seed, sound and assets");
         return;
     }
     JavaVM* vm = nullptr;

@@ -15,7 +15,8 @@ import org.vellum.lib.VellumSound;
  * The game booted in a JVM through the phone's natives only, on a real ES 2 context: the title
  * screen, play, a level button, phase 1; the frames compared with the desktop's off-screen drawing
  * of the same moments (the same inputs replayed by build/plumwick); the sound that went through
- * Java; pause, a lost context, a new one, resume, and the next frame drawn as before.
+ * Java; start called again from another thread while frames are drawn; pause, a lost context, a
+ * new one, resume, and the next frame drawn as before.
  *
  * Frames of different sizes are compared in the design space: the mean colour of each 32 x 32
  * point cell. Edges fall on other pixels and pictures are filtered at other scales when the same
@@ -52,7 +53,14 @@ public final class DeviceSessionTest {
             System.out.println("no ES 2 context in this JVM; nothing to test");
             System.exit(failures == 0 ? 0 : 1);
         }
+        // The activity's thread calls start again while the GL thread draws: it waits for the frame
+        // and changes nothing.
+        Thread again = new Thread(() -> {
+            for (int i = 0; i < 200; i++) VellumNatives.start(store.toString(), 7);
+        });
+        again.start();
         view.seconds(3.5);
+        again.join();
         check(VellumSound.calls.contains("playMusic main screen music.mp3 loop=true"),
               "the title music plays through Java");
         view.tap(290, 189);  // play
