@@ -1,4 +1,4 @@
-// Every skeleton of the shared reference set, run as its README's driver procedure describes and
+// Every skeleton of the reference set in tests/spine/reference, run as its README describes and
 // compared, line by line, with the poses the reference runtime printed, within its tolerances.
 #include <gtest/gtest.h>
 
@@ -303,7 +303,7 @@ void compareRun(const std::string& runKey, const Run& ref, const Run& ours, Diff
 TEST(SpineReference, EverySkeletonAnimationAndTimeMatchesTheReferenceRuntime) {
     const std::filesystem::path dir = SPINE_REFERENCE_DIR;
     ASSERT_TRUE(std::filesystem::exists(dir / "README.md"))
-        << "the reference set is not at " << dir << " (configure with -DPLUMWICK_SPINE_REFERENCE=DIR)";
+        << "the reference set is not at " << dir;
     const char* const skeletons[] = {"curves",          "ik-one-bone", "ik-two-bone", "transform",    "path",
                                      "transform-modes", "order",       "mesh-weighted", "clipping"};
     for (const char* name : skeletons) {
