@@ -295,8 +295,10 @@ test("level 2 by real touches: the native replay gives the same event log and pi
     if (!web.some((l) => l.includes(want))) throw new Error(`the page's log lacks ${want}`);
   if (!/^at \d+ background$/m.test(recording) || !/^at \d+ foreground$/m.test(recording))
     throw new Error("the recording lacks the page's background and foreground");
-  const cancels = recording.match(/^at \d+ cancel \d+ /gm) || [];
-  if (cancels.length !== 2) throw new Error(`${cancels.length} cancels recorded: the finger left down when the page hid and the reused id each cancel one`);
+  // The recording holds the input as it came: the reused id's second down (its first touch is
+  // cancelled again when the replay's host takes it), and the background with a finger down.
+  const downs = [...recording.matchAll(/^at (\d+) down (\d+) /gm)].map((m) => `${m[1]} ${m[2]}`);
+  if (!downs.some((d, i) => downs.indexOf(d) !== i)) throw new Error("the recording lacks the reused id's second down");
   const dir = fs.mkdtempSync(path.join(work, "session-"));
   fs.writeFileSync(path.join(dir, "session.play"), recording);
   const native = nativeLog(path.join(dir, "session.play"), { render: true, language: "en", cwd: dir });
