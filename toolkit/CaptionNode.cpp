@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "media/Font.h"
 #include "render/Renderer.h"
 #include "toolkit/Captions.h"
@@ -106,3 +108,5 @@ void CaptionNode::onExit() {
 }
 
 void CaptionNode::update(float) { Captions::instance().frame(); }
+
+void CaptionNode::describe(nlohmann::json& record) const { record["text"] = text_; }

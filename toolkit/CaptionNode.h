@@ -24,7 +24,7 @@ public:
     void onExit() override;
     void update(float dt) override;
     void draw(vellum::Renderer& renderer, const vellum::AffineTransform& toWorld) override;
-    void describe(nlohmann::json& record) const override { record["text"] = text_; }
+    void describe(nlohmann::json& record) const override;
 
 private:
     std::string text_;

@@ -1,5 +1,7 @@
 #include "particles/ParticleSystem.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

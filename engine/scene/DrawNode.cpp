@@ -1,5 +1,7 @@
 #include "scene/DrawNode.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "scene/Label.h"
 
+#include <nlohmann/json.hpp>
+
 #include "media/Texture.h"
 #include "render/Renderer.h"
 
@@ -75,5 +77,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
     Size s = getContentSize();
     renderer.drawQuad(t, BlendMode::Alpha, toWorld, Rect(0, 0, s.width, s.height), Rect(0, 0, 1, 1), color);
 }
+
+void Label::describe(nlohmann::json& record) const { record["text"] = text_; }
 
 }  // namespace vellum

@@ -40,7 +40,7 @@ public:
     Texture* getTexture();
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
-    void describe(nlohmann::json& record) const override { record["text"] = text_; }
+    void describe(nlohmann::json& record) const override;
 
 private:
     void changed();

@@ -1,5 +1,7 @@
 #include "scene/ProgressTimer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <tuple>
 #include <utility>

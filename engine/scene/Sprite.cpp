@@ -1,5 +1,7 @@
 #include "scene/Sprite.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <new>
 

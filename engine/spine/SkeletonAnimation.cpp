@@ -1,5 +1,7 @@
 #include "spine/SkeletonAnimation.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>

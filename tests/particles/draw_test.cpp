@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "ParticlesFixture.h"
 #include "render/Renderer.h"
 
