@@ -3,8 +3,9 @@
 // - BM_ContextRecreate/phase1: every GL resource made again after the context was lost (programs,
 //   buffers, each picture from its kept pixels), finished by the driver; the target is one frame.
 // - BM_PhoneFrame/phase1 and BM_DesktopFrame/phase1, side by side: one frame through the phone's
-//   host (what the drawFrame native runs) and through the desktop's off-screen window, each
-//   waiting for its pixels, at 1024 x 768.
+//   host (what the drawFrame native runs) and through the desktop's off-screen window (the same
+//   renderer on its own ES context, through SDL's off-screen driver), each waiting for its pixels,
+//   at 1024 x 768.
 #include <benchmark/benchmark.h>
 
 #include <EGL/egl.h>
@@ -113,8 +114,8 @@ void BM_DesktopFrame(benchmark::State& state) {
     options.surface = desktop::Surface::Offscreen;
     std::string error;
     auto surface = desktop::DesktopWindow::open(nullptr, options, error);
-    if (!surface) {
-        state.SkipWithError(error.c_str());
+    if (!surface || !surface->draws()) {
+        state.SkipWithError(surface ? "nothing is drawn off-screen here" : error.c_str());
         return;
     }
     // The same moment of phase 1 as the phone's, every frame drawn on the way.
@@ -139,13 +140,13 @@ void BM_DesktopFrame(benchmark::State& state) {
     for (vellum::Vec2 p : {vellum::Vec2{579, 209}, {415, 391}, {416, 384}, {328, 386}, {430, 690}}) tapAt(p.x, p.y, 126);
     frames(120);
 
-    SDL_Rect corner{0, 0, 1, 1};
+    const auto& gl = surface->renderer().functions();
     uint32_t pixel = 0;
     vellum_bench::FrameCounters counters;
     for (auto _ : state) {
         d->mainLoop(1.0f / 60);
         surface->drawFrame();
-        SDL_RenderReadPixels(surface->video().renderer(), &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);  // waits for the rasteriser
         surface->present();
     }
     counters.report(state);

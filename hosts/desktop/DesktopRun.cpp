@@ -168,7 +168,7 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
     try {
         sim.launch();
         int w = 0, h = 0;
-        SDL_GetWindowSize(window->video().window(), &w, &h);
+        window->video().windowSize(w, h);
         vellum::Director::getInstance()->getView()->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
         // As in a headless run: the script, then one frame for what it left pending, then the
         // rest of --frames; with neither, until the window closes.

@@ -23,7 +23,7 @@ public:
         : opening_(std::async(std::launch::async, [options] {
               Opened opened;
               opened.video = Video::open(options, opened.error);
-              if (opened.video) opened.video->releaseContext();
+              if (opened.video) opened.video->release();
               SDL_TLSCleanup();  // SDL frees a thread's own state itself only on threads it made
               return opened;
           })) {}
@@ -44,13 +44,13 @@ private:
     void takeOver() {
         Opened opened = opening_.get();
         error_ = std::move(opened.error);
-        if (opened.video && opened.video->takeContext(error_))
-            window_ = DesktopWindow::around(nullptr, std::move(opened.video), DrawPath::Shaders);
+        if (opened.video && opened.video->makeCurrent(error_))
+            window_ = DesktopWindow::around(nullptr, std::move(opened.video));
         if (!window_) {
             vellum::log::error("cannot draw off-screen: %s", error_.c_str());
             return;
         }
-        vellum::log::debug("drawing off-screen with SDL's %s renderer", window_->video().rendererName().c_str());
+        vellum::log::debug("drawing off-screen on %s", window_->video().description().c_str());
     }
 
     std::future<Opened> opening_;
