@@ -15,11 +15,10 @@ const char* glString(GLenum name) {
     return s ? s : "";
 }
 
-// EGL keeps the API bound on a thread twice, in its loader and in the driver. A driver that
-// outlives the loader (the test programs keep it loaded) still holds the API of the last context
-// it made, and a loader loaded afresh, which takes ES to be bound, never tells it otherwise: an ES
-// context asked for after a desktop one came out a desktop one. Binding the other API first and
-// then ES tells both. Only for the off-screen driver, whose GL is always EGL.
+// EGL keeps the bound API in its loader and in the driver. A driver kept loaded across contexts
+// (the test programs pin it) can still hold the desktop API while a loader loaded afresh takes ES
+// to be bound, and an ES context came out a desktop one; binding the other API first sets both.
+// Off-screen GL is always EGL.
 void bindEsApi() {
     constexpr unsigned kEglOpenGlEsApi = 0x30A0, kEglOpenGlApi = 0x30A2;
     auto bind = reinterpret_cast<unsigned (*)(unsigned)>(SDL_GL_GetProcAddress("eglBindAPI"));
