@@ -3,8 +3,9 @@
 // - BM_ContextRecreate/phase1: every GL resource made again after the context was lost (programs,
 //   buffers, each picture from its kept pixels), finished by the driver; the target is one frame.
 // - BM_PhoneFrame/phase1 and BM_DesktopFrame/phase1, side by side: one frame through the host
-//   contract as the phone drives it (what the drawFrame native runs) and through the desktop's off-screen window, each
-//   waiting for its pixels, at 1024 x 768.
+//   contract as the phone drives it (what the drawFrame native runs) and through the desktop's
+//   off-screen window (the same contract and renderer on its own ES context, through SDL's
+//   off-screen driver), each waiting for its pixels, at 1024 x 768.
 #include <benchmark/benchmark.h>
 
 #include <EGL/egl.h>
@@ -110,47 +111,50 @@ void BM_PhoneFrame(benchmark::State& state) {
 void BM_DesktopFrame(benchmark::State& state) {
     freshGameEngine();
     vellum::TextureCache::instance().clear();
+    Phase1App app;
+    vellum::HostContract host([&app]() -> vellum::Application& { return app; },
+                              vellum::gles2::PixelPolicy::ReleaseWhenCached);
     desktop::VideoOptions options;
     options.surface = desktop::Surface::Offscreen;
     std::string error;
-    auto surface = desktop::DesktopWindow::open(nullptr, options, error);
-    if (!surface) {
-        state.SkipWithError(error.c_str());
+    auto video = desktop::Video::open(options, error);
+    auto surface = video ? desktop::DesktopWindow::around(&host, std::move(video)) : nullptr;
+    if (!surface || !surface->draws()) {
+        state.SkipWithError(surface ? "nothing is drawn off-screen here" : error.c_str());
         return;
     }
-    // The same moment of phase 1 as the phone's, every frame drawn on the way.
-    auto* d = vellum::Director::getInstance();
-    Phase1App app;
-    app.onLaunchFinished();
+    host.launch();
+    // The same moment of phase 1 as the phone's, every frame drawn on the way, as the desktop's
+    // run steps them.
+    int64_t now = 1000000000;
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            d->mainLoop(1.0f / 60);
-            surface->drawFrame();
+            host.frame(now += kFrameNanos);
             surface->present();
         }
     };
     auto tapAt = [&](float x, float y, int wait) {
         frames(wait);
-        d->queueTouches(vellum::TouchPhase::Began, {{0, {x, y}}});
+        host.touches(vellum::TouchPhase::Began, {{0, x, 768 - y}});
         frames(1);
-        d->queueTouches(vellum::TouchPhase::Ended, {{0, {x, y}}});
+        host.touches(vellum::TouchPhase::Ended, {{0, x, 768 - y}});
         frames(1);
     };
     tapAt(512, 384, 200);
     for (vellum::Vec2 p : {vellum::Vec2{579, 209}, {415, 391}, {416, 384}, {328, 386}, {430, 690}}) tapAt(p.x, p.y, 126);
     frames(120);
 
-    SDL_Rect corner{0, 0, 1, 1};
+    const auto& gl = surface->renderer().functions();
     uint32_t pixel = 0;
     vellum_bench::FrameCounters counters;
     for (auto _ : state) {
-        d->mainLoop(1.0f / 60);
-        surface->drawFrame();
-        SDL_RenderReadPixels(surface->video().renderer(), &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        host.frame(now += kFrameNanos);
+        gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);  // waits for the rasteriser
         surface->present();
     }
     counters.report(state);
-    d->reset();
+    surface.reset();
+    vellum::Director::getInstance()->reset();
 }
 
 }  // namespace

@@ -308,8 +308,8 @@ void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
     options.surface = desktop::Surface::Offscreen;
     std::string error;
     auto surface = desktop::DesktopWindow::open(nullptr, options, error);
-    if (!surface) {
-        state.SkipWithError(error.c_str());
+    if (!surface || !surface->draws()) {
+        state.SkipWithError(surface ? "nothing is drawn off-screen here" : error.c_str());
         return;
     }
     const bool before = drawSavings::enabled();
@@ -318,14 +318,14 @@ void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
     forgetPictures();
     runToSteadyState(s);
     auto* d = Director::getInstance();
-    SDL_Rect corner{0, 0, 1, 1};
+    const auto& gl = surface->renderer().functions();
     uint32_t pixel = 0;
     auto frame = [&](int n) {
         if (s.eachFrame) s.eachFrame(n);
         d->mainLoop(1.0f / 60);
         surface->drawFrame();
         // Reading a pixel waits for the rasteriser, so the time is the whole frame's.
-        SDL_RenderReadPixels(surface->video().renderer(), &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
         surface->present();
     };
     int n = 0;
@@ -335,7 +335,7 @@ void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
     const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         frame(n++);
-        const DrawList& list = surface->renderer().drawList();
+        const DrawList& list = surface->drawList();
         quads += static_cast<double>(list.stats().quads);
         exact += static_cast<double>(list.stats().exactQuads);
         calls += static_cast<double>(list.drawCalls());

@@ -1,8 +1,8 @@
 // Drawing cost: BM_DrawList/<scene> is the CPU work of turning a scene into its draw list;
 // BM_OffscreenFrame/stress/<sprites> is a whole frame of the stress scene (StressContent.h) drawn
-// off-screen with SDL's GL renderer (or its software one where there is no GL; /software asks for
-// that one): frames per second without a display and the main thread's CPU per frame, the figures
-// BM_PeerFrame reports for the peer library drawing the same scene.
+// off-screen by the desktop window's ES 2 renderer: frames per second without a display and the
+// main thread's CPU per frame, the figures BM_PeerFrame reports for the peer library drawing the
+// same scene.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -79,56 +79,53 @@ void BM_StressOwnWork(benchmark::State& state) {
     d->reset();
 }
 
-void offscreenFrames(benchmark::State& state, int sprites, bool software,
-                     desktop::DrawPath path = desktop::DrawPath::Shaders) {
+void offscreenFrames(benchmark::State& state, int sprites) {
     desktop::VideoOptions options;
     options.surface = desktop::Surface::Offscreen;
-    options.software = software;
-    options.draw = path;
     std::string error;
     auto surface = desktop::DesktopWindow::open(nullptr, options, error);
-    if (!surface) {
-        state.SkipWithError(error.c_str());
+    if (!surface || !surface->draws()) {
+        state.SkipWithError(surface ? "nothing is drawn off-screen here" : error.c_str());
         return;
     }
     buildStressScene(sprites, /*skeletons=*/false);
     auto* d = Director::getInstance();
-    SDL_Rect corner{0, 0, 1, 1};
+    auto& renderer = surface->renderer();
+    const auto& gl = renderer.functions();
+    int width = 0, height = 0;
+    surface->video().drawableSize(width, height);
+    // The window's frame in its two halves: the scene into a draw list (the engine's own work),
+    // then the list to GL (the driver's).
+    DrawList list;
+    list.setCollectArea(true);  // as the window's
     uint32_t pixel = 0;
     vellum_bench::FrameCounters counters;
     for (auto _ : state) {
         counters.ownBegins();
         d->mainLoop(stress::kFrameSeconds);
-        surface->renderer().record(d->getRunningScene());
+        list.clear();
+        list.setViewport(d->getWinSize(), width, height);
+        d->getRunningScene()->visit(list, AffineTransform::identity());
         counters.ownEnds();
-        surface->renderer().submitRecorded();
+        renderer.clear({0, 0, 0, 255});
+        renderer.draw(list, d->getWinSize(), width, height);
+        renderer.endFrame();
         // Reading a pixel waits for the rasteriser, so the time is the whole frame's.
-        SDL_RenderReadPixels(surface->video().renderer(), &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
         surface->present();
     }
     counters.report(state);
-    state.counters["draw_calls"] = static_cast<double>(surface->renderer().drawList().drawCalls());
-    const char* how = !surface->renderer().drawsDirectly()      ? ""
-                      : surface->renderer().drawsWithShaders() ? " ES2 shaders"
-                                                               : " fixed-function";
-    state.SetLabel(surface->video().rendererName() + how + " 1024x768");
+    state.counters["draw_calls"] = static_cast<double>(list.drawCalls());
+    state.SetLabel(surface->video().description() + " 1024x768");
     d->reset();
 }
 
-void BM_OffscreenFrame_stress_software(benchmark::State& state) { offscreenFrames(state, 2000, true); }
-
-// The shaders and the fixed-function path they replaced, one after the other at each size, so
-// both see the same load: BM_OffscreenFrame/stress/N and BM_OffscreenFrame/stress_fixed/N.
 const bool registeredOffscreenFrames = [] {
     for (int sprites : stress::kSpriteCounts)
-        for (auto [name, path] : {std::pair{"BM_OffscreenFrame/stress/", desktop::DrawPath::Shaders},
-                                  std::pair{"BM_OffscreenFrame/stress_fixed/", desktop::DrawPath::FixedFunction}})
-            benchmark::RegisterBenchmark((name + std::to_string(sprites)).c_str(),
-                                         [sprites, path](benchmark::State& state) {
-                                             offscreenFrames(state, sprites, false, path);
-                                         })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_OffscreenFrame/stress/" + std::to_string(sprites)).c_str(),
+                                     [sprites](benchmark::State& state) { offscreenFrames(state, sprites); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     return true;
 }();
 
@@ -141,7 +138,3 @@ BENCHMARK(BM_StressOwnWork)
         for (int sprites : stress::kSpriteCounts) b->Arg(sprites);
     })
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OffscreenFrame_stress_software)
-    ->Name("BM_OffscreenFrame/stress/software")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();

@@ -1,7 +1,7 @@
 // BM_DriverQuads/<path>: what the GL driver itself costs the main thread for the stress scene's
 // 8,000 sprite quads (16,000 triangles, four pictures in runs of 500), handed over in five ways
 // with the vertices made beforehand, so nothing but the driver's work is measured:
-//   indexed      fixed-function arrays in a buffer, indexed triangles (how GlBatch draws)
+//   indexed      fixed-function arrays in a buffer, indexed triangles
 //   quads        fixed-function client arrays drawn as GL_QUADS (how the peer library draws)
 //   shader       a GLSL program, the colour flat and the texture coordinates not perspective-corrected
 //   instanced    one record per sprite, its corners made in the vertex shader

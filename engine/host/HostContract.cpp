@@ -19,6 +19,10 @@ HostContract::~HostContract() = default;
 
 void HostContract::launch() {
     if (app_) return;
+    if (!makeApp_) {
+        log::error("a host contract without an application cannot launch one");
+        return;
+    }
     app_ = &makeApp_();
     app_->surfaceAttributes();
     app_->onLaunchFinished();

@@ -39,6 +39,7 @@ public:
     using AppFactory = std::function<Application&()>;
     static constexpr int kMaxSide = 16384;  // larger than any screen, within what GL can address
 
+    // Without an application the contract only draws (a surface of a benchmark's or a test's).
     explicit HostContract(AppFactory makeApp, gles2::PixelPolicy pixels = gles2::PixelPolicy::KeepForContextLoss);
     ~HostContract();
     HostContract(const HostContract&) = delete;

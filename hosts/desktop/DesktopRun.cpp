@@ -151,12 +151,9 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
         if (frameInput) frameInput(sim.frames());
         window->pumpEvents();
         if (window->quitRequested()) throw WindowClosed{};
-        // Hidden or minimised: the game runs on (its own background handling decides what stops),
-        // but nobody sees the frames.
-        if (!window->inBackground()) {
-            window->drawFrame();
-            window->present();
-        }
+        // The contract drew the frame, unless the window is hidden or minimised: the game runs
+        // on (its own background handling decides what stops), but nobody sees the frames.
+        if (!window->inBackground()) window->present();
         pacer.wait();
     });
     sim.setScreenshotHook([&](const std::string& path) { return window->screenshot(path); });

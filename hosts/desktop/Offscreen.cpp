@@ -14,25 +14,28 @@ namespace {
 
 // Opening the GL surface takes tens of milliseconds (mostly the driver's libraries being loaded
 // and started), so it runs on a thread of its own while the main thread launches the game; the
-// first use (right after the launch) waits for it and moves its context to the main thread.
-// Only SDL and the driver are touched on the opening thread: the renderer, which hooks into the
-// texture cache, is made after the move.
+// launch hands it to the run's host contract (waiting for it, and moving its context to the main
+// thread). Only SDL and the driver are touched on the opening thread: the renderer, which hooks
+// into the texture cache, is made after the move.
 class OffscreenSurface {
 public:
     explicit OffscreenSurface(const VideoOptions& options)
         : opening_(std::async(std::launch::async, [options] {
               Opened opened;
               opened.video = Video::open(options, opened.error);
-              if (opened.video) opened.video->releaseContext();
+              if (opened.video) opened.video->release();
               SDL_TLSCleanup();  // SDL frees a thread's own state itself only on threads it made
               return opened;
           })) {}
 
-    // The surface, once open; null (the reason logged once) when there is none.
-    DesktopWindow* get() {
-        if (opening_.valid()) takeOver();
-        return window_.get();
+    // Waits for the surface and makes it the contract's.
+    void giveTo(vellum::HostContract& host) {
+        if (opening_.valid()) takeOver(host);
     }
+    // The surface given; null (the reason logged once) when there is none.
+    DesktopWindow* get() { return window_.get(); }
+    // Before the contract goes: its GL objects with the context.
+    void close() { window_.reset(); }
     const std::string& error() const { return error_; }
 
 private:
@@ -41,16 +44,16 @@ private:
         std::string error;
     };
 
-    void takeOver() {
+    void takeOver(vellum::HostContract& host) {
         Opened opened = opening_.get();
         error_ = std::move(opened.error);
-        if (opened.video && opened.video->takeContext(error_))
-            window_ = DesktopWindow::around(nullptr, std::move(opened.video), DrawPath::Shaders);
+        if (opened.video && opened.video->makeCurrent(error_))
+            window_ = DesktopWindow::around(&host, std::move(opened.video));
         if (!window_) {
             vellum::log::error("cannot draw off-screen: %s", error_.c_str());
             return;
         }
-        vellum::log::debug("drawing off-screen with SDL's %s renderer", window_->video().rendererName().c_str());
+        vellum::log::debug("drawing off-screen on %s", window_->video().description().c_str());
     }
 
     std::future<Opened> opening_;
@@ -69,18 +72,17 @@ vellum::HeadlessHooks offscreenRenderHooks() {
     // Shared by the hooks; the surface goes when the last copy of them does.
     auto surface = std::make_shared<OffscreenSurface>(options);
     vellum::HeadlessHooks hooks;
-    hooks.launched = [surface](vellum::HostContract&) { surface->get(); };
+    hooks.launched = [surface](vellum::HostContract& host) { surface->giveTo(host); };
+    // The contract draws each frame; presenting runs the queued drawing (nothing is shown).
     hooks.frame = [surface] {
-        if (DesktopWindow* s = surface->get()) {
-            s->drawFrame();
-            s->present();  // runs the queued drawing; nothing is shown
-        }
+        if (DesktopWindow* s = surface->get(); s && !s->inBackground()) s->present();
     };
     hooks.screenshot = [surface](const std::string& path) {
         if (DesktopWindow* s = surface->get()) return s->screenshot(path);
         vellum::log::error("screenshot %s: nothing is drawn (%s)", path.c_str(), surface->error().c_str());
         return false;
     };
+    hooks.finished = [surface](vellum::HostContract&) { surface->close(); };
     return hooks;
 }
 

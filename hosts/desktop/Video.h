@@ -5,60 +5,67 @@
 #include <string>
 
 #include "director/View.h"
+#include "render/gles2/GlesFunctions.h"
 
 namespace desktop {
 
-// Where frames go: a real window or SDL's off-screen driver (no display needed).
+// Where frames go: a real window or SDL's off-screen driver (no display needed; GL through EGL).
 enum class Surface { Window, Offscreen };
-// How a GL surface draws the draw list: the engine's OpenGL ES 2.0 renderer (shaders, as on a
-// phone), or the fixed-function path it replaced (kept to compare the two).
-enum class DrawPath { Shaders, FixedFunction };
+// The GL context asked for first: OpenGL ES 2.0, as on a phone, or a desktop compatibility
+// context. Where the driver refuses the one asked for, the other is tried.
+enum class GlContext { Es2, Compatibility };
 
 struct VideoOptions {
     Surface surface = Surface::Window;
     int width = 1024, height = 768;  // window points
     const char* title = "plumwick";
-    bool software = false;           // skip OpenGL and use SDL's software rasteriser
-    DrawPath draw = DrawPath::Shaders;
+    GlContext context = GlContext::Es2;
     vellum::SurfaceAttributes attributes;  // what the game asks of the GL surface
 };
 
-// The SDL video subsystem, a window and an SDL renderer on it: OpenGL when a context can be made,
-// SDL's software renderer otherwise. One at a time per process (the video driver is chosen at init).
-// It may be opened on one thread and used on another: the opening thread lets go of the GL context
-// (releaseContext), then the thread that draws takes it (takeContext).
+// The SDL video subsystem, a window and the GL context that draws into it. One at a time per
+// process (the video driver is chosen at init). A window whose GL context cannot be made is still
+// opened, so its events still come: nothing is drawn in it (said once in the log when it opens).
+// It may be opened on one thread and used on another: the opening thread lets go of the context
+// (release), then the thread that draws takes it (makeCurrent).
 class Video {
 public:
-    // Null with `error` set when not even a software surface can be had.
+    // Null with `error` set when not even a window can be had. The context is current on this thread.
     static std::unique_ptr<Video> open(const VideoOptions& options, std::string& error);
     ~Video();
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
 
     SDL_Window* window() const { return window_; }
-    SDL_Renderer* renderer() const { return renderer_; }
-    bool accelerated() const { return accelerated_; }
     bool offscreen() const { return offscreen_; }
-    const std::string& rendererName() const { return rendererName_; }
-    // The GL context made current on the calling thread (true without one; false with `error` set
+    bool hasContext() const { return context_ != nullptr; }
+    bool es() const { return es_; }  // the context is OpenGL ES
+    // The driver's version string ("OpenGL ES 3.2 Mesa ..."), or why there is no context.
+    const std::string& description() const { return description_; }
+
+    // GL entry points of the context (SDL's loader; the same for ES and desktop contexts).
+    static vellum::gles2::ProcLoader procLoader();
+    // The context made current on the calling thread (true without one; false with `error` set
     // when the driver refuses), or released from it.
-    bool takeContext(std::string& error);
-    void releaseContext();
-    // Drawable size in pixels (larger than the window's points on high-density screens).
-    void outputSize(int& w, int& h) const;
+    bool makeCurrent(std::string& error);
+    void release();
+    bool isCurrent() const { return context_ && SDL_GL_GetCurrentContext() == context_; }
+    // Shows the frame drawn (a no-op off-screen, where there is no screen).
+    void swap();
+    // The drawable in pixels (larger than the window's points on high-density screens).
+    void drawableSize(int& w, int& h) const;
+    void windowSize(int& w, int& h) const;
 
 private:
     Video() = default;
-    bool createAccelerated(const VideoOptions& options, Uint32 windowFlags);
-    bool createSoftware(const VideoOptions& options, Uint32 windowFlags);
+    bool createWithContext(const VideoOptions& options, Uint32 flags, bool es, std::string& why);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_GLContext context_ = nullptr;  // SDL's GL renderer's
-    bool accelerated_ = false;
+    SDL_GLContext context_ = nullptr;
+    bool es_ = false;
     bool offscreen_ = false;
     bool videoStarted_ = false;
-    std::string rendererName_;
+    std::string description_;
 };
 
 }  // namespace desktop

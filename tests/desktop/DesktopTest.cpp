@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "desktop/DesktopWindow.h"
 #include "media/Texture.h"
 
 namespace desktop_test {
@@ -40,6 +41,16 @@ bool readPng(const std::string& path, Frame& out) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
     return vellum::decodeImage(bytes, out.width, out.height, out.rgba, why);
+}
+
+Frame drawList(desktop::DesktopWindow& window, const vellum::DrawList& list) {
+    Frame f;
+    window.video().drawableSize(f.width, f.height);
+    auto& r = window.renderer();
+    r.clear({0, 0, 0, 255});
+    r.draw(list, {1024, 768}, f.width, f.height);
+    EXPECT_TRUE(r.readPixels(f.width, f.height, f.rgba)) << "nothing is drawn on this surface";
+    return f;
 }
 
 testing::AssertionResult near(Color4B a, Color4B e, int tolerance) {

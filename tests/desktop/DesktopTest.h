@@ -11,7 +11,12 @@
 #include "scene/Scene.h"
 
 namespace vellum {
+class DrawList;
 class Texture;
+}  // namespace vellum
+
+namespace desktop {
+class DesktopWindow;
 }
 
 namespace desktop_test {
@@ -40,6 +45,9 @@ struct Frame {
     vellum::Color4B atPixel(int x, int y) const;
 };
 bool readPng(const std::string& path, Frame& out);
+// A recorded list drawn on the window's renderer over black (the 1024 x 768 design space stretched
+// over the drawable), and read back.
+Frame drawList(desktop::DesktopWindow& window, const vellum::DrawList& list);
 
 // Colours compared per channel within a tolerance (software rasterisers round differently).
 testing::AssertionResult near(vellum::Color4B actual, vellum::Color4B expected, int tolerance = 8);

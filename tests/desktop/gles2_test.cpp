@@ -1,6 +1,6 @@
-// The engine's OpenGL ES 2.0 renderer against the fixed-function one it replaced: one probe frame
-// (every blend mode, textured and not, a rotated and a scaled sprite, a label, particles) recorded
-// once and drawn by both off-screen, pixel by pixel.
+// The engine's OpenGL ES 2.0 renderer on both kinds of desktop context: one probe frame (every
+// blend mode, textured and not, a rotated and a scaled sprite, a label, particles) recorded once and
+// drawn off-screen on an ES context and on a compatibility one, pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,27 +86,31 @@ vellum::Scene* probeScene() {
     return scene;
 }
 
-Frame drawWith(desktop::DrawPath path, const vellum::DrawList& list, bool& shaders, bool software = false) {
+// The list drawn off-screen on a context of the kind asked for.
+Frame drawOn(desktop::GlContext kind, const vellum::DrawList& list) {
     desktop::VideoOptions o;
     o.surface = desktop::Surface::Offscreen;
-    o.draw = path;
-    o.software = software;
+    o.context = kind;
     std::string error;
     auto s = desktop::DesktopWindow::open(nullptr, o, error);
-    Frame f;
     if (!s) {
         ADD_FAILURE() << error;
-        return f;
+        return {};
     }
-    shaders = s->renderer().drawsWithShaders();
-    s->renderer().submit(list, {1024, 768});
-    EXPECT_TRUE(s->renderer().readPixels(f.rgba, f.width, f.height));
-    return f;
+    EXPECT_TRUE(s->draws()) << s->video().description();
+    // The machines this runs on have both kinds; a fallback here would leave one untested.
+    EXPECT_EQ(s->video().es(), kind == desktop::GlContext::Es2) << s->video().description();
+    return drawList(*s, list);
 }
+
+constexpr desktop::GlContext kContexts[] = {desktop::GlContext::Es2, desktop::GlContext::Compatibility};
+const char* nameOf(desktop::GlContext kind) { return kind == desktop::GlContext::Es2 ? "ES 2" : "compatibility"; }
 
 class Gles2RendererTest : public DesktopEngineTest {};
 
-TEST_F(Gles2RendererTest, DrawsTheProbeFrameAsTheFixedFunctionPathDoes) {
+// The shaders take a preamble of their own on each kind of context (GLSL ES 1.00 or 1.20); the
+// driver rasterises alike, so the frames differ by a rounding step at most.
+TEST_F(Gles2RendererTest, DrawsTheProbeFrameAlikeOnAnEsAndACompatibilityContext) {
     auto* d = vellum::Director::getInstance();
     d->getView()->setDesignResolutionSize(1024, 768, vellum::ResolutionPolicy::ExactFit);
     d->runWithScene(probeScene());
@@ -114,33 +118,28 @@ TEST_F(Gles2RendererTest, DrawsTheProbeFrameAsTheFixedFunctionPathDoes) {
     vellum::DrawList list;
     d->getRunningScene()->visit(list, vellum::AffineTransform::identity());
 
-    bool shaders = false, fixedShaders = true;
-    Frame gles = drawWith(desktop::DrawPath::Shaders, list, shaders);
-    Frame fixed = drawWith(desktop::DrawPath::FixedFunction, list, fixedShaders);
-    if (!shaders) GTEST_SKIP() << "no GL context for the shaders here (software drawing)";
-    EXPECT_FALSE(fixedShaders);
-    ASSERT_EQ(gles.width, fixed.width);
-    ASSERT_EQ(gles.height, fixed.height);
-    ASSERT_EQ(gles.rgba.size(), fixed.rgba.size());
+    Frame es = drawOn(desktop::GlContext::Es2, list);
+    Frame compatible = drawOn(desktop::GlContext::Compatibility, list);
+    ASSERT_EQ(es.width, 1024);
+    ASSERT_EQ(es.height, 768);
+    ASSERT_EQ(es.rgba.size(), compatible.rgba.size());
 
-    // Both rasterise on the same driver; what differs is the rounding of the interpolated colour
-    // and of the texture filter in a shader against the fixed pipeline: a step or two per channel.
     constexpr int kTolerance = 2;
     int worst = 0;
     size_t off = 0, lit = 0;
-    for (size_t i = 0; i < gles.rgba.size(); i += 4) {
+    for (size_t i = 0; i < es.rgba.size(); i += 4) {
         int diff = 0;
-        for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(gles.rgba[i + c] - fixed.rgba[i + c]));
+        for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(es.rgba[i + c] - compatible.rgba[i + c]));
         worst = std::max(worst, diff);
         off += diff > kTolerance;
-        lit += fixed.rgba[i] != 30 || fixed.rgba[i + 1] != 90 || fixed.rgba[i + 2] != 160;
+        lit += es.rgba[i] != 30 || es.rgba[i + 1] != 90 || es.rgba[i + 2] != 160;
     }
-    EXPECT_GT(lit, gles.rgba.size() / 4 / 5) << "the probe covers a good part of the frame";
+    EXPECT_GT(lit, es.rgba.size() / 4 / 5) << "the probe covers a good part of the frame";
     EXPECT_EQ(off, 0u) << "pixels beyond " << kTolerance << " per channel; the worst is " << worst;
     if (off) {  // for a look at what differs
         std::string dir = scratchDir("gles2-probe");
-        desktop::writePng(dir + "/gles2.png", gles.rgba, gles.width, gles.height);
-        desktop::writePng(dir + "/fixed.png", fixed.rgba, fixed.width, fixed.height);
+        desktop::writePng(dir + "/es.png", es.rgba, es.width, es.height);
+        desktop::writePng(dir + "/compatibility.png", compatible.rgba, compatible.width, compatible.height);
         ADD_FAILURE() << "frames written to " << dir;
     }
 }
@@ -168,12 +167,9 @@ TEST_F(Gles2RendererTest, PixelExactRunsDrawWhatFilteringDraws) {
     for (const auto& b : exact.batches()) runs.push_back(b.pixelExact);
     ASSERT_EQ(runs, (std::vector<bool>{true, false, true}));
 
-    // The ES 2 shaders, the fixed-function arrays, SDL's software geometry.
-    for (int way = 0; way < 3; ++way) {
-        const auto path = way == 0 ? desktop::DrawPath::Shaders : desktop::DrawPath::FixedFunction;
-        bool shaders = false;
-        Frame nearest = drawWith(path, exact, shaders, way == 2);
-        Frame linear = drawWith(path, filtered, shaders, way == 2);
+    for (desktop::GlContext kind : kContexts) {
+        Frame nearest = drawOn(kind, exact);
+        Frame linear = drawOn(kind, filtered);
         ASSERT_EQ(nearest.width, 1024);
         ASSERT_EQ(nearest.rgba.size(), linear.rgba.size());
         size_t differ = 0, lit = 0;
@@ -185,7 +181,7 @@ TEST_F(Gles2RendererTest, PixelExactRunsDrawWhatFilteringDraws) {
             differ += diff != 0;
             lit += linear.rgba[i] || linear.rgba[i + 1] || linear.rgba[i + 2];
         }
-        const char* name = way == 0 ? "shaders" : way == 1 ? "fixed function" : "software";
+        const char* name = nameOf(kind);
         EXPECT_GT(lit, 33u * 33 * 2 + 99 * 99) << name;
         // Filtering rounds its weights; at a texel centre that is a step at most, on a few pixels.
         EXPECT_LE(worst, 1) << name << ": " << differ << " pixels differ";

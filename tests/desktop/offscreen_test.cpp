@@ -1,5 +1,5 @@
-// Drawing without a display: SDL's off-screen driver (OpenGL through EGL, or the software
-// renderer), read back through screenshots and pixel probes.
+// Drawing without a display: SDL's off-screen driver (OpenGL through EGL), read back through
+// screenshots and pixel probes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,13 +31,14 @@ protected:
         vellum::Director::getInstance()->getView()->setDesignResolutionSize(1024, 768,
                                                                             vellum::ResolutionPolicy::ExactFit);
     }
-    std::unique_ptr<desktop::DesktopWindow> surface(bool software = false) {
+    std::unique_ptr<desktop::DesktopWindow> surface(desktop::GlContext kind = desktop::GlContext::Es2) {
         desktop::VideoOptions o;
         o.surface = desktop::Surface::Offscreen;
-        o.software = software;
+        o.context = kind;
         std::string error;
         auto s = desktop::DesktopWindow::open(nullptr, o, error);
         EXPECT_TRUE(s) << error;
+        if (s) EXPECT_TRUE(s->draws()) << s->video().description();
         return s;
     }
     // Runs and draws the scene for a number of frames and reads the last one back.
@@ -130,8 +131,6 @@ TEST_F(OffscreenTest, BlendModesMixAsTheirNamesSay) {
     };
     auto s = surface();
     ASSERT_TRUE(s);
-    // On GL the list goes to the driver directly; the software renderer takes SDL's geometry calls.
-    EXPECT_EQ(s->renderer().drawsDirectly(), s->video().accelerated());
     vellum::Texture* white = solidTexture(kWhite);
     for (const auto& c : cases) {
         for (const vellum::Texture* t : {static_cast<const vellum::Texture*>(white), (const vellum::Texture*)nullptr}) {
@@ -139,9 +138,7 @@ TEST_F(OffscreenTest, BlendModesMixAsTheirNamesSay) {
             list.drawSolidRect(vellum::AffineTransform::identity(), vellum::Rect(0, 0, 1024, 768), kGreen);
             list.drawQuad(t, c.blend, vellum::AffineTransform::identity(), vellum::Rect(0, 0, 1024, 768),
                           vellum::Rect(0, 0, 1, 1), {255, 0, 0, 128});
-            s->renderer().submit(list, {1024, 768});
-            Frame f;
-            ASSERT_TRUE(s->renderer().readPixels(f.rgba, f.width, f.height));
+            Frame f = drawList(*s, list);
             EXPECT_TRUE(near(f.atDesign(512, 384), c.expected, 3))
                 << "blend " << static_cast<int>(c.blend) << (t ? " textured" : " untextured");
         }
@@ -161,27 +158,27 @@ TEST_F(OffscreenTest, TwoColourTintRunsFromTheDarkColourToTheLight) {
     const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
     vellum::DrawList list;
     list.drawTintedTriangles(page, BlendMode::Alpha, v, darks, 4, quad, 6);
-    s->renderer().submit(list, {1024, 768});
-    Frame f;
-    ASSERT_TRUE(s->renderer().readPixels(f.rgba, f.width, f.height));
-    // Where the picture is white the light colour shows; where it is black, the dark one, or
-    // black where the renderer draws the plain triangles.
+    Frame f = drawList(*s, list);
+    // Where the picture is white the light colour shows; where it is black, the dark one.
     Color4B light = f.atDesign(900, 384), dark = f.atDesign(100, 384);
     EXPECT_TRUE(near(light, kRed, 3)) << int(light.r) << " " << int(light.g) << " " << int(light.b);
-    EXPECT_TRUE(near(dark, s->renderer().drawsDirectly() ? kBlue : kBlack, 3))
+    EXPECT_TRUE(near(dark, kBlue, 3))
         << int(dark.r) << " " << int(dark.g) << " " << int(dark.b);
 }
 
-TEST_F(OffscreenTest, SoftwareRendererDrawsTheSameScene) {
-    auto s = surface(/*software=*/true);
-    ASSERT_TRUE(s);
-    EXPECT_FALSE(s->video().accelerated());
+// Without a display nothing holds the driver back, so each frame waits for the one before; an ES
+// context has no GL_ARB_sync, but fences all the same (ES 3).
+TEST_F(OffscreenTest, FramesArePacedByAFenceOnEitherKindOfContext) {
     auto* scene = vellum::Scene::create();
     twoToneSprite(scene);
-    Frame f = draw(*s, scene);
-    EXPECT_TRUE(near(f.atDesign(512, 450), kRed));
-    EXPECT_TRUE(near(f.atDesign(512, 320), kGreen));
-    EXPECT_TRUE(near(f.atDesign(5, 5), kBlue));
+    for (desktop::GlContext kind : {desktop::GlContext::Es2, desktop::GlContext::Compatibility}) {
+        auto s = surface(kind);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->fence().active()) << s->video().description();
+        EXPECT_TRUE(s->fence().usesFences()) << s->video().description();
+        Frame f = draw(*s, scene, desktop::FrameFence::kFinishEvery + 1);
+        EXPECT_TRUE(near(f.atDesign(512, 450), kRed)) << s->video().description();
+    }
 }
 
 TEST_F(OffscreenTest, PicturesUploadOnFirstUseAndGoWhenTheCachePurgesThem) {
@@ -191,7 +188,7 @@ TEST_F(OffscreenTest, PicturesUploadOnFirstUseAndGoWhenTheCachePurgesThem) {
     vellum::FileLookup::instance().setSearchPaths({dir});
     auto s = surface();
     ASSERT_TRUE(s);
-    auto& r = s->renderer();
+    auto& uploads = s->renderer().textures();
 
     auto* scene = vellum::Scene::create();
     auto* sprite = vellum::Sprite::create("red.png");
@@ -200,28 +197,28 @@ TEST_F(OffscreenTest, PicturesUploadOnFirstUseAndGoWhenTheCachePurgesThem) {
     vellum::Texture* cached = vellum::TextureCache::instance().getIfLoaded("red.png");
     ASSERT_TRUE(cached);
     uint64_t id = cached->id();
-    EXPECT_FALSE(r.hasUpload(id)) << "nothing is uploaded before it is drawn";
+    EXPECT_FALSE(uploads.contains(id)) << "nothing is uploaded before it is drawn";
     Frame f = draw(*s, scene);
-    EXPECT_TRUE(r.hasUpload(id));
+    EXPECT_TRUE(uploads.contains(id));
     EXPECT_TRUE(near(f.atDesign(512, 384), kRed));
 
     // Still drawn: the cache keeps it. Gone from the scene: the purge takes the upload with it.
     vellum::TextureCache::instance().removeUnusedTextures();
-    EXPECT_TRUE(r.hasUpload(id));
+    EXPECT_TRUE(uploads.contains(id));
     sprite->removeFromParent();
     draw(*s, scene);
     vellum::TextureCache::instance().removeUnusedTextures();
-    EXPECT_FALSE(r.hasUpload(id));
+    EXPECT_FALSE(uploads.contains(id));
 
     // A picture the cache never held (a label's text) is forgotten once it goes undrawn a while.
     auto* loose = vellum::Sprite::createWithTexture(solidTexture(kGreen));
     scene->addChild(loose);
     draw(*s, scene);
     uint64_t looseId = loose->getTexture()->id();
-    EXPECT_TRUE(r.hasUpload(looseId));
+    EXPECT_TRUE(uploads.contains(looseId));
     loose->removeFromParent();
-    draw(*s, scene, desktop::SdlRenderer::kIdleFrames + 120);
-    EXPECT_FALSE(r.hasUpload(looseId));
+    draw(*s, scene, vellum::gles2::Gles2Textures::kIdleFrames + 120);
+    EXPECT_FALSE(uploads.contains(looseId));
     vellum::FileLookup::instance().setSearchPaths({});
 }
 
@@ -301,7 +298,7 @@ TEST_F(OffscreenTest, AParticleBurstShowsOnceItStarts) {
     Frame after = draw(*s, scene, 20);
     EXPECT_GT(system->getParticleCount(), 50u);
     EXPECT_GT(countLit(after), 100) << "the burst spreads round its emitter";
-    EXPECT_EQ(s->renderer().drawList().drawCalls(), 1u) << "all particles go out in one call";
+    EXPECT_EQ(s->drawList().drawCalls(), 1u) << "all particles go out in one call";
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST_F(WindowTest, OpensAt1024x768AndStretchesTheDesignSpaceOverAResizedWindow) 
     app.build = twoToneSprite;
     auto w = open();
     ASSERT_TRUE(w);
+    EXPECT_TRUE(w->video().es()) << "the window asks for the phone's kind of context: " << w->video().description();
     sim.step(1);
     Frame f = frame(*w);
     EXPECT_EQ(f.width, 1024);

@@ -21,6 +21,7 @@ class OffscreenMemoryTest : public GameTest {};
 TEST_F(OffscreenMemoryTest, TheMainScreenDrawnForThousandsOfFramesHoldsAFlatLine) {
     vellum::HeadlessHooks hooks = desktop::offscreenRenderHooks();
     launch();
+    hooks.launched(sim->contract());
     sim->setFrameHook(hooks.frame);
     // The surface opens on a thread of its own; a frame read back shows that it did.
     const std::string shot = ::testing::TempDir() + "offscreen_memory_first.png";
@@ -33,6 +34,7 @@ TEST_F(OffscreenMemoryTest, TheMainScreenDrawnForThousandsOfFramesHoldsAFlatLine
     frames(1800);
     EXPECT_LE(vellum::peakResidentMegabytes(), settled + 50)
         << "peak after 200 frames: " << settled << " MB";
+    hooks.finished(sim->contract());
 }
 
 }  // namespace
