@@ -54,6 +54,7 @@ SDL_Event windowEvent(Uint8 what, int w = 0, int h = 0) {
 class DesktopInputTest : public DesktopEngineTest {
 protected:
     void SetUp() override {
+        DesktopEngineTest::SetUp();
         auto* d = vellum::Director::getInstance();
         d->getView()->setFrameSize({1024, 768});
         d->getView()->setDesignResolutionSize(1024, 768, vellum::ResolutionPolicy::ExactFit);
