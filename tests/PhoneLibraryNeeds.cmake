@@ -1,0 +1,16 @@
+# The phone library carries its own FreeType, HarfBuzz and pugixml: no shared copy of them (nor of
+# SDL2_ttf) may be among the libraries it needs. cmake -DLIB=libplumwick.so -DREADELF=readelf -P PhoneLibraryNeeds.cmake
+execute_process(COMMAND ${READELF} -d ${LIB} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${READELF} -d ${LIB} failed")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" needed "${dynamic}")
+message("${needed}")
+if(NOT needed)
+  message(FATAL_ERROR "no NEEDED entries read from ${LIB}")
+endif()
+foreach(line ${needed})
+  if(line MATCHES "libfreetype|libharfbuzz|libpugixml|libSDL2_ttf")
+    message(FATAL_ERROR "${LIB} needs a shared library it should carry inside: ${line}")
+  endif()
+endforeach()
