@@ -5,7 +5,7 @@
 // A file of that name in the --art folder is copied as it is instead of being generated (real
 // art replaces the generated pack file by file). Each --font file (the labels' fonts, from
 // Debian's font packages) is copied into the pack's fonts/ folder under its own name, unless the
-// art folder has fonts/ NAME. Files whose bytes did not change are not rewritten. Exit status 0 on
+// art folder has fonts/NAME. Files whose bytes did not change are not rewritten. Exit status 0 on
 // success, 1 with one line per problem otherwise.
 
 #include <cairo.h>
