@@ -22,8 +22,9 @@ static void BM_TextureCacheWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_TextureCacheWarm)->Unit(benchmark::kMicrosecond);
 
-// Changing a label's text: measuring it anew (the picture is made when next drawn).
+// Changing a label's text: measuring it anew (the picture is made when next drawn), in the pack's fonts.
 static void BM_LabelSetString(benchmark::State& state) {
+    FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"});
     auto* label = Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40);
     label->retain();
     AutoreleasePool::current().drain();

@@ -2,7 +2,7 @@
 PLUMWICK_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core fonts-comfortaa fonts-noto-ui-core
   libstb-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev

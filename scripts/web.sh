@@ -5,7 +5,7 @@
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 build_web() {
   local dir=build-web
-  scripts/web-sources.sh "$dir/third_party/src"
+  scripts/debian-sources.sh "$dir/third_party/src" pugixml zlib
   emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DPLUMWICK_WEB_SOURCES="$PWD/$dir/third_party/src" -DPLUMWICK_NATIVE_ASSETS="$PWD/build/assets" >/dev/null
   cmake --build "$dir" -j "$(nproc)"

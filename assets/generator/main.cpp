@@ -1,10 +1,12 @@
 // The asset-pack generator: makes every file of the inventory into one flat folder.
 //
-//   assetgen --inventory DIR --out DIR [--art DIR] [--jobs N] [--stamp FILE] [--no-contact-sheet]
+//   assetgen --inventory DIR --out DIR [--art DIR] [--font FILE]... [--jobs N] [--stamp FILE] [--no-contact-sheet]
 //
 // A file of that name in the --art folder is copied as it is instead of being generated (real
-// art replaces the generated pack file by file). Files whose bytes did not change are not
-// rewritten. Exit status 0 on success, 1 with one line per problem otherwise.
+// art replaces the generated pack file by file). Each --font file (the labels' fonts, from
+// Debian's font packages) is copied into the pack's fonts/ folder under its own name, unless the
+// art folder has fonts/NAME. Files whose bytes did not change are not rewritten. Exit status 0 on
+// success, 1 with one line per problem otherwise.
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -36,6 +38,7 @@ namespace {
 
 struct Options {
     std::string inventory, out, art, stamp;
+    std::vector<std::string> fonts;
     int jobs = 0;
     bool contactSheet = true;
 };
@@ -53,6 +56,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
         if (a == "--out" && value(o.out)) continue;
         if (a == "--art" && value(o.art)) continue;
         if (a == "--stamp" && value(o.stamp)) continue;
+        if (a == "--font" && value(n)) {
+            o.fonts.push_back(n);
+            continue;
+        }
         if (a == "--jobs" && value(n)) {
             o.jobs = std::atoi(n.c_str());
             continue;
@@ -65,7 +72,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         return false;
     }
     if (o.inventory.empty() || o.out.empty()) {
-        std::fprintf(stderr, "usage: assetgen --inventory DIR --out DIR [--art DIR] [--jobs N] [--stamp FILE]\n");
+        std::fprintf(stderr, "usage: assetgen --inventory DIR --out DIR [--art DIR] [--font FILE]... [--jobs N] [--stamp FILE]\n");
         return false;
     }
     return true;
@@ -296,6 +303,18 @@ static int generate(int argc, char** argv) {
         if (!readFileBytes(art, bytes)) report.problem("cannot read " + art);
         install((fs::path(opt.out) / name).string(), bytes, report);
     }
+    // The labels' fonts, which the game reads from the pack like any asset.
+    if (!opt.fonts.empty()) {
+        fs::create_directories(fs::path(opt.out) / "fonts", ec);
+        if (ec) report.problem("cannot create " + (fs::path(opt.out) / "fonts").string() + ": " + ec.message());
+    }
+    for (const auto& font : opt.fonts) {
+        std::string name = "fonts/" + fs::path(font).filename().string();
+        std::string from = artFor(name).empty() ? font : artFor(name);
+        std::vector<uint8_t> bytes;
+        if (!readFileBytes(from, bytes)) report.problem("cannot read the font " + from);
+        else install((fs::path(opt.out) / name).string(), bytes, report);
+    }
     if (opt.contactSheet) install((fs::path(opt.out) / "contact-sheet.png").string(), sheet.render(), report);
     fs::remove_all(scratch, ec);
 
@@ -312,9 +331,9 @@ static int generate(int argc, char** argv) {
         fs::last_write_time(opt.stamp, fs::file_time_type::clock::now(), ec);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("asset pack: %zu files and %zu voice lines in %zu more languages in %s (%d rewritten) in %.1f s\n",
-                inventory.names.size(), translated.size(), translatedLanguages().size(), opt.out.c_str(), report.changed(),
-                seconds);
+    std::printf("asset pack: %zu files, %zu voice lines in %zu more languages and %zu fonts in %s (%d rewritten) in %.1f s\n",
+                inventory.names.size(), translated.size(), translatedLanguages().size(), opt.fonts.size(), opt.out.c_str(),
+                report.changed(), seconds);
     std::printf("asset pack: voice lines by language: %s\n", voiceSizes(inventory.names, translated, opt.out).c_str());
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "base/Geometry.h"
 
-struct _TTF_Font;
+struct FT_LibraryRec_;
 
 namespace vellum {
 
@@ -14,11 +14,13 @@ class Texture;
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
-// System fonts as the game names them, measured and drawn from real font files (with SDL2_ttf; in
-// the browser by its canvas, web/FontCanvas.cpp), so that sizes are the same with or without a window. A name is looked for as a font file among the
-// assets first (the name itself, or with ".ttf" / ".otf"), then in the table of installed fonts;
-// an unknown name falls back to DejaVu Sans with one log line. A text with letters the font does
-// not have (Devanagari in a Latin face) is measured and drawn in an installed font that has them all.
+// System fonts as the game names them, measured and drawn from the font files of the asset pack
+// (fonts/, read through FileLookup like any asset): each line shaped with HarfBuzz and its glyphs
+// drawn with FreeType; in the browser by its canvas, web/FontCanvas.cpp. A name is looked for as a
+// font file among the assets first (the name itself, or with ".ttf" / ".otf"), then in the table
+// of the pack's fonts; an unknown name falls back to DejaVu Sans with one log line, and so does a
+// font whose file is missing or unreadable. A text with letters the font does not have (Devanagari
+// in a Latin face) is measured and drawn in a pack font that has them all.
 // The lines of a label's text ('\n' separates them).
 std::vector<std::string> splitTextLines(const std::string& text);
 
@@ -27,11 +29,11 @@ public:
     static FontLibrary& instance();
 
     struct Face {
-        std::string file;          // full path; empty when no font file is there at all
+        std::string file;          // asset name; empty when no font file is there at all
         bool emboldened = false;   // bold asked for, but the family has no bold file
     };
     Face resolve(const std::string& name, bool bold);
-    // The installed fonts a text goes to whose letters the asked font lacks, in order.
+    // The pack fonts a text goes to whose letters the asked font lacks, in order.
     static std::vector<std::string> fallbacks();
 
     // The font file a text is drawn in, and whether that font has every letter of it.
@@ -50,7 +52,9 @@ public:
 
 private:
     FontLibrary() = default;
-    _TTF_Font* open(const std::string& name, float size, bool bold);
+    struct OpenFont;  // a font file opened at one point size, with its glyphs drawn so far
+    OpenFont* open(const std::string& name, float size, bool bold);
+    OpenFont* load(const std::string& file, int pointSize, bool emboldened, std::string& why);
     // The font of that name, or the first fallback that has every letter of `text`.
     struct Choice {
         std::string name;
@@ -58,10 +62,13 @@ private:
         bool allLetters = false;
     };
     Choice choose(const std::string& text, const std::string& name, float size, bool bold);
-    _TTF_Font* openFor(const std::string& text, const std::string& name, float size, bool bold);
+    OpenFont* openFor(const std::string& text, const std::string& name, float size, bool bold);
 
-    bool ttfReady_ = false;
-    std::map<std::string, _TTF_Font*> open_;  // by file, point size and style; null when it failed
+    FT_LibraryRec_* freetype_ = nullptr;
+    bool freetypeFailed_ = false;
+    // Font files by where they came from; null when unreadable. FreeType reads the bytes in place.
+    std::map<std::string, std::vector<uint8_t>*> bytes_;
+    std::map<std::string, OpenFont*> open_;  // by file, point size and style; null when it failed
 };
 
 }  // namespace vellum

@@ -1,10 +1,10 @@
 # What the browser build links instead of the Debian libraries of the native build, under the
 # same target names: pugixml and zlib compiled from their Debian source packages
-# (scripts/web-sources.sh unpacks them into PLUMWICK_WEB_SOURCES), nlohmann-json and stb_image
+# (scripts/debian-sources.sh unpacks them into PLUMWICK_WEB_SOURCES), nlohmann-json and stb_image
 # as the headers the Debian packages installed. SDL2 and its companions are not used here.
 set(PLUMWICK_WEB_SOURCES "" CACHE PATH "folder with the unpacked pugixml/ and zlib/ sources")
 if(NOT EXISTS ${PLUMWICK_WEB_SOURCES}/pugixml/src/pugixml.cpp OR NOT EXISTS ${PLUMWICK_WEB_SOURCES}/zlib/inflate.c)
-  message(FATAL_ERROR "web build: run scripts/web-sources.sh DIR and pass -DPLUMWICK_WEB_SOURCES=DIR")
+  message(FATAL_ERROR "web build: run scripts/debian-sources.sh DIR pugixml zlib and pass -DPLUMWICK_WEB_SOURCES=DIR")
 endif()
 
 add_library(web_pugixml STATIC ${PLUMWICK_WEB_SOURCES}/pugixml/src/pugixml.cpp)

@@ -3,7 +3,7 @@
 // usage: node make-pack.mjs OUT DIR=/mount... FILE...
 //   DIR=/mount   every file of DIR and of its folders (the voice lines' languages) as /mount/NAME and
 //                /mount/FOLDER/NAME, leaving out the build's own (CMakeFiles/, *.cmake)
-//   FILE         the file at its own absolute path (the fonts the labels use)
+//   FILE         the file at its own absolute path
 import fs from "node:fs";
 import path from "node:path";
 

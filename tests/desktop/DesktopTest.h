@@ -8,6 +8,7 @@
 #include "base/Color.h"
 #include "director/Application.h"
 #include "director/Director.h"
+#include "media/FileLookup.h"
 #include "scene/Scene.h"
 
 namespace vellum {
@@ -58,8 +59,10 @@ vellum::Texture* solidTexture(vellum::Color4B color, int width = 16, int height 
 // A fresh temporary folder for one test's files.
 std::string scratchDir(const std::string& name);
 
+// The built pack as the asset folder: labels draw in its fonts.
 class DesktopEngineTest : public ::testing::Test {
 protected:
+    void SetUp() override { vellum::FileLookup::instance().setSearchPaths({BUILD_DIR "/assets"}); }
     void TearDown() override { vellum::Director::getInstance()->reset(); }
 };
 

@@ -55,6 +55,7 @@ SDL_Event windowEvent(Uint8 what, int w = 0, int h = 0) {
 class DesktopInputTest : public DesktopEngineTest {
 protected:
     void SetUp() override {
+        DesktopEngineTest::SetUp();
         auto* d = vellum::Director::getInstance();
         host.surfaceChanged(1024, 768);
         host.launch();

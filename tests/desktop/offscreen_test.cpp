@@ -28,6 +28,7 @@ namespace {
 class OffscreenTest : public DesktopEngineTest {
 protected:
     void SetUp() override {
+        DesktopEngineTest::SetUp();
         vellum::Director::getInstance()->getView()->setDesignResolutionSize(1024, 768,
                                                                             vellum::ResolutionPolicy::ExactFit);
     }

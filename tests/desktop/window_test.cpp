@@ -28,6 +28,7 @@ namespace {
 class WindowTest : public DesktopEngineTest {
 protected:
     void SetUp() override {
+        DesktopEngineTest::SetUp();
         std::string why;
         ASSERT_TRUE(virtualDisplay(why)) << why;
     }

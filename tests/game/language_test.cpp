@@ -135,6 +135,7 @@ TEST_F(LanguageTest, AMissingOrCorruptTranslationPlaysTheEnglishFile) {
     fs::remove_all(dir);
     fs::create_directories(dir / "fr");
     for (const char* f : {kLine, kOtherLine}) fs::copy_file(fs::path(BUILD_DIR "/assets") / f, dir / f);
+    fs::copy(fs::path(BUILD_DIR "/assets/fonts"), dir / "fonts");  // the captions' fonts
     std::ofstream(dir / "fr" / kOtherLine, std::ios::binary) << "ID3 not a sound at all";
     FileLookup::instance().setSearchPaths({dir.string()});
     Captions::instance().attach();

@@ -55,10 +55,13 @@ protected:
         ParticleLoader::instance().clear();
         AudioEngine::instance().reset();
     }
-    // The files read while `step` runs.
+    // The files read while `step` runs. The labels' fonts are no scene's: the first label of the run
+    // opens them, and they stay open.
     std::set<std::string> readDuring(const std::function<void()>& step) {
         std::set<std::string> read;
-        FileLookup::instance().setReadListener([&](const std::string& name) { read.insert(name); });
+        FileLookup::instance().setReadListener([&](const std::string& name) {
+            if (!name.starts_with("fonts/")) read.insert(name);
+        });
         step();
         FileLookup::instance().setReadListener(nullptr);
         return read;

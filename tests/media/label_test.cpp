@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -9,10 +10,28 @@
 using namespace vellum;
 namespace fs = std::filesystem;
 
-using LabelTest = MediaTest;
+// The media fixtures and, after them, the built pack with its fonts.
+class LabelTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        FileLookup::instance().addSearchPath(BUILD_DIR "/assets");
+    }
+    // A fresh folder of its own, so no font opened from another folder stands in for its files.
+    fs::path folder(const std::string& name) {
+        fs::path dir = fs::temp_directory_path() / ("vellum-fonts-" + std::to_string(::getpid())) / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir / "fonts");
+        return dir;
+    }
+    void TearDown() override {
+        fs::remove_all(fs::temp_directory_path() / ("vellum-fonts-" + std::to_string(::getpid())));
+        MediaTest::TearDown();
+    }
+};
 
 namespace {
-const std::string kComfortaa = "/usr/share/fonts/truetype/comfortaa/";
+const fs::path kPackFonts = BUILD_DIR "/assets/fonts";
 const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
 bool covered(const Texture* t, int x, int y) {
@@ -26,7 +45,7 @@ int firstInk(const Texture* t, int y) {
 }
 }  // namespace
 
-TEST_F(LabelTest, FontNamesMapToInstalledFontsAndUnknownOnesFallBackOnce) {
+TEST_F(LabelTest, FontNamesMapToThePacksFontsAndUnknownOnesFallBackOnce) {
     struct Case {
         const char* name;
         bool bold;
@@ -34,12 +53,12 @@ TEST_F(LabelTest, FontNamesMapToInstalledFontsAndUnknownOnesFallBackOnce) {
         bool emboldened;
     };
     const Case cases[] = {
-        {"Arial Rounded MT Bold", false, kComfortaa + "Comfortaa-Bold.ttf", false},
-        {"Arial Rounded MT Bold", true, kComfortaa + "Comfortaa-Bold.ttf", false},
-        {"Nunito-Regular", false, kComfortaa + "Comfortaa-Bold.ttf", false},
-        {"Nunito-Regular", true, kComfortaa + "Comfortaa-Bold.ttf", false},
-        {"No Such Font", false, kDejaVu + "DejaVuSans.ttf", false},
-        {"No Such Font", true, kDejaVu + "DejaVuSans-Bold.ttf", false},
+        {"Arial Rounded MT Bold", false, "fonts/Comfortaa-Bold.ttf", false},
+        {"Arial Rounded MT Bold", true, "fonts/Comfortaa-Bold.ttf", false},
+        {"Nunito-Regular", false, "fonts/Comfortaa-Bold.ttf", false},
+        {"Nunito-Regular", true, "fonts/Comfortaa-Bold.ttf", false},
+        {"No Such Font", false, "fonts/DejaVuSans.ttf", false},
+        {"No Such Font", true, "fonts/DejaVuSans-Bold.ttf", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.bold ? " bold" : ""));
@@ -51,18 +70,70 @@ TEST_F(LabelTest, FontNamesMapToInstalledFontsAndUnknownOnesFallBackOnce) {
     EXPECT_EQ(logLinesWith("No Such Font"), 1u);
 }
 
-TEST_F(LabelTest, AFontAmongTheAssetsWinsOverTheInstalledStandIn) {
-    fs::path dir = fs::temp_directory_path() / ("vellum-fonts-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::copy_file(kDejaVu + "DejaVuSansMono.ttf", dir / "Nunito-Regular.ttf", fs::copy_options::overwrite_existing);
+TEST_F(LabelTest, AFontFileOfTheAskedNameWinsOverThePacksStandIn) {
+    fs::path dir = folder("own");
+    fs::copy_file(kDejaVu + "DejaVuSansMono.ttf", dir / "Nunito-Regular.ttf");
     FileLookup::instance().setSearchPaths({dir.string()});
     auto face = FontLibrary::instance().resolve("Nunito-Regular", true);
-    EXPECT_EQ(face.file, (dir / "Nunito-Regular.ttf").string());
+    EXPECT_EQ(face.file, "Nunito-Regular.ttf");
     EXPECT_TRUE(face.emboldened);  // one file: bold is drawn heavier from it
     auto* mono = Label::createWithSystemFont("iiii", "Nunito-Regular", 20);
     auto* wide = Label::createWithSystemFont("mmmm", "Nunito-Regular", 20);
     EXPECT_EQ(mono->getContentSize().width, wide->getContentSize().width);
-    fs::remove_all(dir);
+    auto* heavy = Label::createWithSystemFont("iiii", "Nunito-Regular", 20);
+    heavy->enableBold();
+    EXPECT_GT(heavy->getContentSize().width, mono->getContentSize().width);
+}
+
+// A font file that is missing or does not read as a font: one log line, and the label is measured
+// and drawn in DejaVu Sans, or has no text when that is the font that failed.
+TEST_F(LabelTest, AMissingOrCorruptFontFallsBackToDejaVuOrLeavesNoTextWithOneLogLine) {
+    const std::string junk = "not a font, though its name says so";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // pack name, and what it holds ("" the pack's own)
+        const char* font;
+        const char* logged;  // a part of the one log line
+        bool drawn;          // in DejaVu Sans
+    };
+    const Case cases[] = {
+        {"the table's font is not in the pack", {{"fonts/DejaVuSans.ttf", ""}}, "Arial Rounded MT Bold",
+         "fonts/Comfortaa-Bold.ttf", true},
+        {"the table's font is corrupt", {{"fonts/Comfortaa-Bold.ttf", junk}, {"fonts/DejaVuSans.ttf", ""}},
+         "Arial Rounded MT Bold", "fonts/Comfortaa-Bold.ttf", true},
+        {"a font of the asked name is corrupt", {{"Nunito-Regular.ttf", junk}, {"fonts/DejaVuSans.ttf", ""}},
+         "Nunito-Regular", "Nunito-Regular.ttf", true},
+        {"the fallback itself is corrupt", {{"fonts/DejaVuSans.ttf", junk}}, "DejaVu Sans", "fonts/DejaVuSans.ttf", false},
+        {"no font in the pack", {}, "Arial Rounded MT Bold", "no font file", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path dir = folder(std::to_string(n++));
+        for (const auto& [name, bytes] : c.files) {
+            if (bytes.empty())
+                fs::copy_file(kPackFonts / fs::path(name).filename(), dir / name);
+            else
+                std::ofstream(dir / name, std::ios::binary) << bytes;
+        }
+        FileLookup::instance().setSearchPaths({dir.string()});
+        log::resetOnce();
+        FileLookup::instance().resetMissing();
+        logLines.clear();
+        auto* label = Label::createWithSystemFont("Hello", c.font, 30);
+        Texture* text = label->getTexture();
+        ASSERT_EQ(logLines.size(), 1u) << logLines.front();
+        EXPECT_EQ(logLinesWith(c.logged), 1u) << logLines.front();
+        if (c.drawn) {
+            EXPECT_EQ(label->getContentSize(), FontLibrary::instance().measure("Hello", "DejaVu Sans", 30, false));
+            ASSERT_NE(text, nullptr);
+            EXPECT_LT(firstInk(text, text->height() / 2), text->width());
+        } else {
+            EXPECT_EQ(label->getContentSize(), Size(0, 0));
+            EXPECT_EQ(text, nullptr);
+        }
+        EXPECT_EQ(logLines.size(), 1u) << "said once, however often it is drawn";
+    }
 }
 
 TEST_F(LabelTest, ItsSizeIsTheMeasuredText) {

@@ -1,6 +1,6 @@
 // Labels measured and drawn by the browser's canvas, from the same font files as on the desktop
-// (the page loads every font file of the asset pack as a font face named after its path). The
-// installed fallbacks follow the asked face in the canvas's font list, so the browser takes
+// (the page loads every font file of the asset pack as a font face named by its asset name). The
+// pack's fallbacks follow the asked face in the canvas's font list, so the browser takes
 // letters the face lacks (Devanagari in a Latin face) from them, shaped as they should be.
 #include <emscripten.h>
 

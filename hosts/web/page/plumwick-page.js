@@ -17,6 +17,7 @@
   const STORE_PATH = "/persist/settings.xml";
   const STORE_KEY = "plumwick.settings";
   const PACK_URL = "assets.pack";
+  const ASSET_ROOT = "/assets/";  // where the pack is unpacked, the game's asset folder
   const STALL_MS = 30000;  // a download that brings nothing for this long is given up
   const scripted = params.has("script");
 
@@ -287,7 +288,8 @@
     for (const f of files) {
       FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf("/")));
       FS.writeFile(f.path, f.bytes);
-      if (f.path.startsWith("/usr/share/fonts/")) await fonts.load(f.path, f.bytes);
+      // A font face per font file of the pack, named as the engine names the file ("fonts/DejaVuSans.ttf").
+      if (f.path.startsWith(ASSET_ROOT) && /\.(ttf|otf)$/i.test(f.path)) await fonts.load(f.path.slice(ASSET_ROOT.length), f.bytes);
     }
     progress.style.display = "none";
     if (error || problem) {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The C libraries the browser build compiles itself (emscripten brings neither): the Debian source
-# packages of pugixml and zlib, fetched with `apt-get source` through a private sources list (a
-# deb-src line of the registry this machine already uses), unpacked into DIR/<name>/.
-# Usage: scripts/web-sources.sh DIR. Does nothing for a library already there.
+# C and C++ libraries a build compiles itself from their Debian source packages, fetched with
+# `apt-get source` through a private sources list (a deb-src line of the registry this machine
+# already uses) and unpacked into DIR/<name>/: pugixml and zlib for the browser build (emscripten
+# brings neither), freetype, harfbuzz and pugixml for the phone library (linked in statically).
+# Usage: scripts/debian-sources.sh DIR PACKAGE... Does nothing for a library already there.
 set -euo pipefail
-dir=${1:?usage: scripts/web-sources.sh DIR}
+dir=${1:?usage: scripts/debian-sources.sh DIR PACKAGE...}
+shift
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || { echo "usage: scripts/debian-sources.sh DIR PACKAGE..." >&2; exit 2; }
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-packages=(pugixml zlib)
 
 need=()
 for p in "${packages[@]}"; do [ -f "$dir/$p/.unpacked" ] || need+=("$p"); done
@@ -34,7 +37,7 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourcePa
           -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
 mkdir -p "$apt_dir/cache/archives/partial"
 if [ ! -f "$apt_dir/updated" ]; then
-  echo "web build: reading the source index of $uri $suite"
+  echo "sources: reading the source index of $uri $suite"
   apt-get "${apt_opts[@]}" update -qq
   touch "$apt_dir/updated"
 fi
@@ -42,10 +45,10 @@ for p in "${need[@]}"; do
   work="$dir/.get-$p"
   rm -rf "$work" "$dir/$p"
   mkdir -p "$work"
-  echo "web build: apt-get source $p"
+  echo "sources: apt-get source $p"
   (cd "$work" && apt-get "${apt_opts[@]}" source -qq "$p" >/dev/null)
   src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -1)
-  [ -n "$src" ] || { echo "web build: apt-get source $p unpacked nothing" >&2; exit 1; }
+  [ -n "$src" ] || { echo "sources: apt-get source $p unpacked nothing" >&2; exit 1; }
   mv "$src" "$dir/$p"
   rm -rf "$work"
   touch "$dir/$p/.unpacked"
