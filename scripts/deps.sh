@@ -1,26 +1,59 @@
-# Sourced by ./play and ./test: installs the Debian packages the build needs.
-PLUMWICK_PACKAGES=(
+# Sourced by ./play and ./test: installs the Debian packages a command needs, and the build step
+# they share. One list per command; each command's packages add to the one before:
+#   ensure_packages play        building and playing natively (./play)
+#   ensure_packages play web    and the browser build (./play --web)
+#   ensure_packages test        everything ./test builds and runs
+# Any further arguments are packages of their own (./test --fuzz adds clang). To see the list
+# without installing anything: PLUMWICK_PRINT_PACKAGES=1 ensure_packages play web
+PLUMWICK_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core fonts-comfortaa fonts-noto-ui-core
   libstb-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
   libcairo2-dev espeak-ng sox libsox-fmt-mp3 lame
+)
+# The browser build: emscripten, and the Debian source packages it compiles (apt-get source).
+PLUMWICK_WEB_PACKAGES=(emscripten dpkg-dev)
+# The tests and benchmarks: GoogleTest and Google Benchmark, a real ES 2 context without a display,
+# the phone's library (a JDK; its FreeType, HarfBuzz and pugixml from their Debian sources), the
+# peer benchmark's library, a virtual display for the window tests, Chromium and npm for the
+# browser tests.
+PLUMWICK_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libegl-dev
   libsfml-dev
   xvfb xauth
-  emscripten chromium dpkg-dev
+  chromium
 )
 
-ensure_packages() {  # extra packages this run needs may follow
+ensure_packages() {
+  local wanted=() p
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      play) wanted+=("${PLUMWICK_PLAY_PACKAGES[@]}") ;;
+      web) wanted+=("${PLUMWICK_PLAY_PACKAGES[@]}" "${PLUMWICK_WEB_PACKAGES[@]}") ;;
+      test) wanted+=("${PLUMWICK_PLAY_PACKAGES[@]}" "${PLUMWICK_WEB_PACKAGES[@]}" "${PLUMWICK_TEST_PACKAGES[@]}")
+            # The JVM tests need a JDK (javac and jni.h), the browser tests npm; any installed one will do.
+            command -v javac >/dev/null 2>&1 || wanted+=(default-jdk-headless)
+            command -v npm >/dev/null 2>&1 || wanted+=(npm) ;;
+      *) wanted+=("$1") ;;
+    esac
+    shift
+  done
+  # Each package once, in the order first named.
+  local seen=" " unique=()
+  for p in "${wanted[@]}"; do
+    case "$seen" in *" $p "*) ;; *) seen+="$p "; unique+=("$p") ;; esac
+  done
+  if [ "${PLUMWICK_PRINT_PACKAGES:-0}" = 1 ]; then
+    printf '%s\n' "${unique[@]}"
+    return 0
+  fi
   local missing=()
-  for p in "${PLUMWICK_PACKAGES[@]}" "$@"; do
+  for p in "${unique[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
-  # The JNI test needs a JDK (javac and jni.h); any installed one will do.
-  if ! command -v javac >/dev/null 2>&1; then missing+=(default-jdk-headless); fi
-  # The browser tests' puppeteer-core comes from npm; any node's own npm will do.
-  if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
