@@ -16,6 +16,7 @@ public:
     static constexpr float kBottomMargin = 14;
 
     static CaptionNode* create(const std::string& text);
+    using vellum::Node::init;  // the plain init() stays callable beside this one
     bool init(const std::string& text);
 
     const std::string& text() const { return text_; }

@@ -13,6 +13,7 @@ class SkeletonSprite : public vellum::Sprite {
 public:
     // Already added to `skeleton` as a child at z-order 0.
     static SkeletonSprite* create(const char* imageFile, vellum::SkeletonAnimation* skeleton);
+    using vellum::Sprite::init;  // the plain init() stays callable beside this one
     bool init(const char* imageFile, vellum::SkeletonAnimation* skeleton);
 
     void AttachBone(const char* name);

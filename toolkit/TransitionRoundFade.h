@@ -6,6 +6,7 @@
 class TransitionRoundFade : public vellum::TransitionScene {
 public:
     static TransitionRoundFade* create(float duration, vellum::Scene* scene);
+    using vellum::TransitionScene::init;  // the plain init() stays callable beside this one
     bool init(float duration, vellum::Scene* scene);
     void onEnter() override;
     void onExit() override;

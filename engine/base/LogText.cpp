@@ -78,7 +78,7 @@ std::string withExponent(const Digits& d) {
     std::string out = d.negative ? "-" : "";
     out += d.digits.substr(0, 1);
     if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-    char e[8];
+    char e[16];  // room for any int, though a float's exponent has at most two digits
     std::snprintf(e, sizeof e, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
     return out + e;
 }

@@ -33,6 +33,7 @@ protected:
 class LayerColor : public Layer {
 public:
     static LayerColor* create(Color4B color);
+    using Layer::init;  // the plain init() stays callable beside this one
     bool init(Color4B color);
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 };
@@ -41,6 +42,7 @@ public:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* incoming, Color3B color = Color3B::black());
+    using TransitionScene::init;  // the plain init() stays callable beside this one
     bool init(float duration, Scene* incoming, Color3B color);
     void onEnter() override;
     void onExit() override;

@@ -22,6 +22,7 @@ public:
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithDefinition(std::shared_ptr<const ParticleDefinition> definition,
                                                 const std::string& name = "");
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(const std::string& plistFile);
     bool init(std::shared_ptr<const ParticleDefinition> definition, const std::string& name);
 

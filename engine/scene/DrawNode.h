@@ -14,6 +14,7 @@ public:
     static constexpr float kDefaultLineWidth = 2.0f;
 
     static DrawNode* create(float defaultLineWidth = kDefaultLineWidth);
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(float defaultLineWidth);
 
     // A line from `from` to `to`, `radius` thick on each side, ends rounded with that radius.

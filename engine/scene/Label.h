@@ -16,6 +16,7 @@ public:
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                        TextHAlignment hAlign = TextHAlignment::Left,
                                        TextVAlignment vAlign = TextVAlignment::Top);
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(const std::string& text, const std::string& fontName, float fontSize, TextHAlignment hAlign,
               TextVAlignment vAlign);
 

@@ -37,6 +37,7 @@ class MenuItemImage : public MenuItem {
 public:
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  Callback callback = {});
+    using MenuItem::init;  // the plain init() stays callable beside this one
     bool init(const std::string& normalFile, const std::string& selectedFile, Callback callback);
 
     void setNormalImage(Sprite* image);  // null is ignored: an item always has a picture

@@ -12,6 +12,7 @@ public:
     enum class Type { Bar };
 
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(Sprite* sprite);
 
     void setType(Type type) { type_ = type; }

@@ -33,6 +33,7 @@ public:
     static SkeletonAnimation* create(const std::string& jsonFile, const std::string& atlasFile, float scale = 1.0f) {
         return createWithJsonFile(jsonFile, atlasFile, scale);
     }
+    using Node::init;  // the plain init() stays callable beside this one
     bool init(const std::string& jsonFile, const std::string& atlasFile, float scale);
     // Reads and parses a skeleton on the decode worker (its page pictures preloaded first), so
     // that a node made of it later finds it ready; what no node took is let go by releasePreloaded().

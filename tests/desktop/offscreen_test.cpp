@@ -39,7 +39,9 @@ protected:
         std::string error;
         auto s = desktop::DesktopWindow::open(nullptr, o, error);
         EXPECT_TRUE(s) << error;
-        if (s) EXPECT_TRUE(s->draws()) << s->video().description();
+        if (s) {
+            EXPECT_TRUE(s->draws()) << s->video().description();
+        }
         return s;
     }
     // Runs and draws the scene for a number of frames and reads the last one back.

@@ -216,7 +216,9 @@ TEST_F(Phase5Test, EachKissLandsOnItsFaceLeavesItsLipsMarkThereAndLightsItsHeart
         const auto& onFace = face->getChildren();
         auto at = [&](Node* n) { return std::find(onFace.begin(), onFace.end(), n) - onFace.begin(); };
         for (SkeletonSprite* lips : p->faceLips)
-            if (lips->getParent() == face) EXPECT_LT(at(mark), at(lips)) << "the mark is drawn over moving lips";
+            if (lips->getParent() == face) {
+                EXPECT_LT(at(mark), at(lips)) << "the mark is drawn over moving lips";
+            }
         Vec2 onScreen = face->convertToWorldSpace(p->faceLips[i]->getPosition());
         EXPECT_LT((onScreen - kKissSpot[i]).length(), 25.0f) << onScreen.x << "," << onScreen.y;
         EXPECT_TRUE(p->heartBurst[spots[i].hearts]->isVisible());

@@ -36,7 +36,9 @@ TEST(AssetFile, AFileTooLargeForItsKindIsRefusedBeforeReading) {
         auto bytes = readAssetFile((dir / c.name).string(), why);
         EXPECT_EQ(why, c.why);
         EXPECT_EQ(bytes.has_value(), !*c.why);
-        if (bytes) EXPECT_EQ(bytes->size(), c.size);
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), c.size);
+        }
         EXPECT_EQ(FileLookup::instance().readBytes(c.name).has_value(), !*c.why);
         EXPECT_EQ(FileLookup::instance().missingNames().count(c.name), *c.why ? 1u : 0u);
     }
