@@ -176,30 +176,24 @@
     // Pointers go to the game under the browser's own ids, in the canvas's pixels; the game keeps
     // track of which are down (a reused id, a pointer never down, the page hidden with fingers down).
     const PHASE = { began: 0, moved: 1, ended: 2, cancelled: 3 };
-    const down = new Set();  // only so that moves of a pointer not pressed are not sent
     const send = (phase, e) => {
       const r = canvas.getBoundingClientRect();
       const sx = r.width > 0 ? canvas.width / r.width : 1, sy = r.height > 0 ? canvas.height / r.height : 1;
       M._plumwick_touch(phase, e.pointerId, (e.clientX - r.left) * sx, (e.clientY - r.top) * sy);
     };
-    const end = (e, phase) => {
-      if (!down.delete(e.pointerId)) return;
-      send(phase, e);
-    };
+    const otherButton = (e) => e.pointerType === "mouse" && e.button !== 0;
     canvas.addEventListener("pointerdown", (e) => {
       audio && audio.unlock();
-      if (e.pointerType === "mouse" && e.button !== 0) return;
+      if (otherButton(e)) return;
       e.preventDefault();
       canvas.focus();
-      down.add(e.pointerId);
       try { canvas.setPointerCapture(e.pointerId); } catch (_) { /* a touch already gone */ }
       send(PHASE.began, e);
     });
-    canvas.addEventListener("pointermove", (e) => {
-      if (down.has(e.pointerId)) send(PHASE.moved, e);
-    });
-    canvas.addEventListener("pointerup", (e) => end(e, PHASE.ended));
-    canvas.addEventListener("pointercancel", (e) => end(e, PHASE.cancelled));
+    // A pointer with no button pressed is only hovering (a mouse, a pen above the screen).
+    canvas.addEventListener("pointermove", (e) => { if (e.buttons !== 0) send(PHASE.moved, e); });
+    canvas.addEventListener("pointerup", (e) => { if (!otherButton(e)) send(PHASE.ended, e); });
+    canvas.addEventListener("pointercancel", (e) => send(PHASE.cancelled, e));
     canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 
     window.addEventListener("keydown", (e) => {
@@ -223,10 +217,7 @@
       M._plumwick_back_key(0);
       history.pushState({ plumwick: true }, "");
     });
-    document.addEventListener("visibilitychange", () => {
-      if (document.hidden) down.clear();  // the game lets go of them itself
-      M._plumwick_visibility(document.hidden ? 1 : 0);
-    });
+    document.addEventListener("visibilitychange", () => M._plumwick_visibility(document.hidden ? 1 : 0));
     const resize = () => {
       const dpr = window.devicePixelRatio || 1;
       canvas.width = Math.round(canvas.clientWidth * dpr);
