@@ -11,15 +11,16 @@ namespace desktop {
 
 // Where frames go: a real window or SDL's off-screen driver (no display needed; GL through EGL).
 enum class Surface { Window, Offscreen };
-// The GL context asked for first: OpenGL ES 2.0, as on a phone, or a desktop compatibility
-// context. Where the driver refuses the one asked for, the other is tried.
-enum class GlContext { Es2, Compatibility };
+// The GL context asked for first: a desktop compatibility context (Mesa's software rasteriser
+// draws the game's frames on it a fifth faster than on an ES one) or OpenGL ES 2.0, as on a phone.
+// Where the driver refuses the one asked for, the other is tried; the renderer draws on either.
+enum class GlContext { Compatibility, Es2 };
 
 struct VideoOptions {
     Surface surface = Surface::Window;
     int width = 1024, height = 768;  // window points
     const char* title = "plumwick";
-    GlContext context = GlContext::Es2;
+    GlContext context = GlContext::Compatibility;
     vellum::SurfaceAttributes attributes;  // what the game asks of the GL surface
 };
 

@@ -32,7 +32,7 @@ protected:
         vellum::Director::getInstance()->getView()->setDesignResolutionSize(1024, 768,
                                                                             vellum::ResolutionPolicy::ExactFit);
     }
-    std::unique_ptr<desktop::DesktopWindow> surface(desktop::GlContext kind = desktop::GlContext::Es2) {
+    std::unique_ptr<desktop::DesktopWindow> surface(desktop::GlContext kind = desktop::VideoOptions{}.context) {
         desktop::VideoOptions o;
         o.surface = desktop::Surface::Offscreen;
         o.context = kind;
@@ -174,7 +174,7 @@ TEST_F(OffscreenTest, TwoColourTintRunsFromTheDarkColourToTheLight) {
 TEST_F(OffscreenTest, FramesArePacedByAFenceOnEitherKindOfContext) {
     auto* scene = vellum::Scene::create();
     twoToneSprite(scene);
-    for (desktop::GlContext kind : {desktop::GlContext::Es2, desktop::GlContext::Compatibility}) {
+    for (desktop::GlContext kind : {desktop::GlContext::Compatibility, desktop::GlContext::Es2}) {
         auto s = surface(kind);
         ASSERT_TRUE(s);
         EXPECT_TRUE(s->fence().active()) << s->video().description();

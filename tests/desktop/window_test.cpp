@@ -25,6 +25,22 @@ using vellum::Vec2;
 
 namespace {
 
+// Sprites placed from the seeded random source, moving, with a label: what a game frame holds.
+void busyScene(vellum::Scene* scene) {
+    scene->addChild(vellum::LayerColor::create({40, 60, 90, 255}));
+    for (int i = 0; i < 40; ++i) {
+        auto c = [] { return static_cast<uint8_t>(vellum::random::next32() & 255); };
+        auto* s = vellum::Sprite::createWithTexture(solidTexture({c(), c(), c(), 255}, 32, 32));
+        s->setPosition(vellum::random::real(0, 1024), vellum::random::real(0, 768));
+        s->setRotation(vellum::random::real(0, 360));
+        s->runAction(vellum::MoveBy::create(1.0f, {vellum::random::real(-100, 100), 0}));
+        scene->addChild(s);
+    }
+    auto* label = vellum::Label::createWithSystemFont("same frame", "Arial", 40);
+    label->setPosition(300, 400);
+    scene->addChild(label);
+}
+
 class WindowTest : public DesktopEngineTest {
 protected:
     void SetUp() override {
@@ -32,10 +48,15 @@ protected:
         std::string why;
         ASSERT_TRUE(virtualDisplay(why)) << why;
     }
-    std::unique_ptr<desktop::DesktopWindow> open() {
+    std::unique_ptr<desktop::DesktopWindow> open(desktop::GlContext kind = desktop::VideoOptions{}.context) {
+        desktop::VideoOptions options;
+        options.context = kind;
         std::string error;
-        auto w = desktop::DesktopWindow::open(&sim.contract(), desktop::VideoOptions{}, error);
+        auto w = desktop::DesktopWindow::open(&sim.contract(), options, error);
         EXPECT_TRUE(w) << error;
+        if (w) {
+            EXPECT_EQ(w->video().es(), kind == desktop::GlContext::Es2) << w->video().description();
+        }
         if (w) {
             sim.launch();
             w->pumpEvents();
@@ -64,7 +85,6 @@ TEST_F(WindowTest, OpensAt1024x768AndStretchesTheDesignSpaceOverAResizedWindow) 
     app.build = twoToneSprite;
     auto w = open();
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->video().es()) << "the window asks for the phone's kind of context: " << w->video().description();
     sim.step(1);
     Frame f = frame(*w);
     EXPECT_EQ(f.width, 1024);
@@ -89,6 +109,32 @@ TEST_F(WindowTest, OpensAt1024x768AndStretchesTheDesignSpaceOverAResizedWindow) 
     const Probe probes[] = {{512 + 95, 434, kRed}, {512 + 105, 434, kBlue}, {512 - 95, 434, kRed},
                             {512, 384 + 95, kRed}, {512, 384 + 105, kBlue}, {512, 384 - 105, kBlue}};
     for (const auto& p : probes) EXPECT_TRUE(near(f.atDesign(p.x, p.y), p.expected)) << p.x << "," << p.y;
+}
+
+// The phone's kind of context in a real window: the game's frame as the desktop's context draws it.
+TEST_F(WindowTest, AWindowOnAnEsContextDrawsWhatOneOnACompatibilityContextDraws) {
+    app.build = busyScene;
+    Frame frames[2];
+    {
+        auto w = open(desktop::GlContext::Compatibility);
+        ASSERT_TRUE(w);
+        sim.step(3);
+        frames[0] = frame(*w);
+    }
+    desktop::VideoOptions es;
+    es.context = desktop::GlContext::Es2;
+    std::string error;
+    auto w = desktop::DesktopWindow::open(nullptr, es, error);  // the same scene, drawn afresh
+    ASSERT_TRUE(w) << error;
+    EXPECT_TRUE(w->video().es()) << w->video().description();
+    frames[1] = frame(*w);
+    ASSERT_EQ(frames[0].width, 1024);
+    ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < frames[0].rgba.size(); ++i)
+        differing += std::abs(int(frames[0].rgba[i]) - int(frames[1].rgba[i])) > 2;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_TRUE(near(frames[1].atDesign(2, 2), {40, 60, 90, 255})) << "a real frame, not two empty ones";
 }
 
 TEST_F(WindowTest, HidingTheWindowSendsTheGameToTheBackgroundAndShowingBringsItBack) {
@@ -210,22 +256,6 @@ TEST_F(WindowTest, TouchScreenFingersAndTheCtrlFingerTurnAndResizeADecoration) {
     EXPECT_NEAR(rot_obj[moused], 90.046f, 1e-2) << "the second finger is below the first";
     EXPECT_NEAR(loc_Move[moused].x, 700, 1);
     EXPECT_NEAR(loc_Move[moused].y, 400, 1);
-}
-
-// Sprites placed from the seeded random source, moving, with a label: what a game frame holds.
-void busyScene(vellum::Scene* scene) {
-    scene->addChild(vellum::LayerColor::create({40, 60, 90, 255}));
-    for (int i = 0; i < 40; ++i) {
-        auto c = [] { return static_cast<uint8_t>(vellum::random::next32() & 255); };
-        auto* s = vellum::Sprite::createWithTexture(solidTexture({c(), c(), c(), 255}, 32, 32));
-        s->setPosition(vellum::random::real(0, 1024), vellum::random::real(0, 768));
-        s->setRotation(vellum::random::real(0, 360));
-        s->runAction(vellum::MoveBy::create(1.0f, {vellum::random::real(-100, 100), 0}));
-        scene->addChild(s);
-    }
-    auto* label = vellum::Label::createWithSystemFont("same frame", "Arial", 40);
-    label->setPosition(300, 400);
-    scene->addChild(label);
 }
 
 TEST_F(WindowTest, AScriptedWindowedRunEndsWithItsScriptAndDrawsWhatOffscreenDraws) {
