@@ -117,8 +117,9 @@ bool Video::createWithContext(const VideoOptions& options, Uint32 flags, bool es
     // A driver may hand out another kind than asked; the renderer reads which it got.
     if (es_ != es) vellum::log::debug("asked for a %s context, got %s", kindName(es), version.c_str());
     description_ = version + " (" + glString(GL_RENDERER) + ")";
-    // The frame pacer paces a window's frames; a swap that waited for the display too would add its own wait.
-    if (!offscreen_) SDL_GL_SetSwapInterval(0);
+    // The frame pacer paces a window's frames (and the fence off-screen ones); a swap that waited for
+    // the display too would add its own wait.
+    SDL_GL_SetSwapInterval(0);
     return true;
 }
 
