@@ -15,7 +15,7 @@ if(TARGET egl_pbuffer)
   target_link_libraries(vellum-bench PRIVATE egl_pbuffer)
 endif()
 
-# The bare driver's first frame, the floor under the game's own (see the README).
+# The bare driver's first frame, the floor under the game's own (see bench/README.md).
 if(TARGET egl_pbuffer)
   pkg_check_modules(FLOOR_GLESV2 REQUIRED IMPORTED_TARGET glesv2)
   add_executable(driver-first-frame ${CMAKE_CURRENT_SOURCE_DIR}/floor/DriverFirstFrame.cpp)

@@ -1,4 +1,4 @@
-// build/plumwick: the game on a desktop, or headless under the simulator (see the README).
+// build/plumwick: the game on a desktop, or headless under the simulator (see docs/command-line.md).
 #include <filesystem>
 #include <iostream>
 #ifdef __GLIBC__

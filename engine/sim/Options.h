@@ -9,7 +9,7 @@
 
 namespace vellum {
 
-// The program's command line: see the README's "Command line".
+// The program's command line: see docs/command-line.md.
 struct Options {
     std::string assets;                // --assets DIR
     std::string store;                 // --store FILE

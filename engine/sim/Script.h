@@ -10,7 +10,7 @@
 
 namespace vellum {
 
-// One line of a simulator script (see the README's "Scripts").
+// One line of a simulator script (see docs/scripts.md).
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Drag, Touches, Key, Background, Foreground, Host, Dump, Screenshot };
     struct RawTouch {

@@ -3,9 +3,9 @@
 
 namespace desktop {
 
-// Holds a windowed run to one frame per interval of real time. Game time moves by exactly one
-// interval per frame whatever happens, so after a stall (a dragged window, a debugger) the pacer
-// starts counting afresh instead of rushing extra frames to catch up: the game just resumes.
+// Holds a windowed run to one frame per interval of real time. After a stall (a dragged window, a
+// debugger) it starts counting afresh instead of rushing extra frames to catch up. How far a frame
+// moves the game is the host contract's frame-time rule (a scripted run's clock is virtual).
 class FramePacer {
 public:
     using Clock = std::function<double()>;       // seconds, monotonic

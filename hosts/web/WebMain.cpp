@@ -1,6 +1,6 @@
 // build-web/plumwick.js: the game in a browser page. The page (hosts/web/page/) downloads the
 // asset pack into the page's file system, then calls main with a command line made from the
-// page's address (see the README's "In a browser"):
+// page's address (see docs/browser.md):
 //   --assets /assets --store /persist/settings.xml [--captions] [--language CODE] [--seed N] [--log -] [--record FILE]
 //   [--test-clock]                                   the game played in the page, or
 //   --headless --script FILE [--seed N] [--log -]    a script on the virtual clock, as the headless
