@@ -54,10 +54,20 @@ void HostContract::surfaceDestroyed() {
 
 // ---------------------------------------------------------------- input
 
+namespace {
+// A point that is no number is dropped here, said once.
+bool isNumber(Vec2 at) {
+    if (std::isfinite(at.x) && std::isfinite(at.y)) return true;
+    if (log::once("touch-nan")) log::warn("a touch at a point that is no number is dropped");
+    return false;
+}
+}  // namespace
+
 void HostContract::deliver(TouchPhase phase, FingerTable::Outcome outcome) {
-    for (int64_t id : outcome.unknown)
-        if (log::once("touch-unknown " + std::to_string(id)))
-            log::warn("a touch of finger %lld, which is not down, is dropped", static_cast<long long>(id));
+    // Once for the run: a storm of stray ids must not grow the log's memory of what it said.
+    if (!outcome.unknown.empty() && log::once("touch-unknown"))
+        log::warn("a touch of finger %lld, which is not down, is dropped (said once)",
+                  static_cast<long long>(outcome.unknown.front()));
     auto* d = Director::getInstance();
     if (!outcome.cancelled.empty()) d->queueTouches(TouchPhase::Cancelled, std::move(outcome.cancelled));
     if (!outcome.points.empty()) d->queueTouches(phase, std::move(outcome.points));
@@ -67,13 +77,8 @@ void HostContract::touches(TouchPhase phase, const std::vector<HostTouch>& finge
     if (background_) return;  // the background let go of every finger; none is touched there
     auto* view = Director::getInstance()->getView();
     std::vector<FingerTable::HostPoint> points;
-    for (const auto& f : fingers) {
-        if (!std::isfinite(f.x) || !std::isfinite(f.y)) {
-            if (log::once("touch-nan")) log::warn("a touch at a point that is no number is dropped");
-            continue;
-        }
-        points.push_back({f.id, view->windowToDesign({f.x, f.y})});
-    }
+    for (const auto& f : fingers)
+        if (isNumber({f.x, f.y})) points.push_back({f.id, view->windowToDesign({f.x, f.y})});
     FingerTable::Outcome outcome = fingers_.apply(phase, points, FingerTable::Ids::Smallest);
     if (auto* tap = InputTap::active(); tap && !outcome.points.empty()) tap->touches(phase, outcome.points);
     deliver(phase, std::move(outcome));
@@ -83,13 +88,8 @@ void HostContract::designTouches(TouchPhase phase, const std::vector<EventDispat
     if (auto* tap = InputTap::active()) tap->touches(phase, points);
     if (background_) return;
     std::vector<FingerTable::HostPoint> fingers;
-    for (const auto& [id, at] : points) {
-        if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
-            if (log::once("touch-nan")) log::warn("a touch at a point that is no number is dropped");
-            continue;
-        }
-        fingers.push_back({id, at});
-    }
+    for (const auto& [id, at] : points)
+        if (isNumber(at)) fingers.push_back({id, at});
     deliver(phase, fingers_.apply(phase, fingers, FingerTable::Ids::AsGiven));
 }
 

@@ -79,4 +79,11 @@ std::string scratchDir(const std::string& name) {
     return dir.string();
 }
 
+std::vector<std::string> fileLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
 }  // namespace desktop_test

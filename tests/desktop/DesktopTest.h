@@ -59,6 +59,9 @@ vellum::Texture* solidTexture(vellum::Color4B color, int width = 16, int height 
 // A fresh temporary folder for one test's files.
 std::string scratchDir(const std::string& name);
 
+// A text file's lines (none when it cannot be read).
+std::vector<std::string> fileLines(const std::string& path);
+
 // The built pack as the asset folder: labels draw in its fonts.
 class DesktopEngineTest : public ::testing::Test {
 protected:

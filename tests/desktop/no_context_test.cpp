@@ -13,13 +13,6 @@ using namespace desktop_test;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
     size_t n = 0;
     for (const auto& l : lines) n += l.find(part) != std::string::npos;
@@ -44,12 +37,12 @@ TEST(NoGlContext, TheWindowedGameRunsOnWithoutDrawingAndLogsAsAHeadlessRunDoes) 
     EXPECT_EQ(windowed, run("", "--headless", "headless"));
     EXPECT_NE(windowed, -1);
 
-    const auto err = lines(dir + "/window.err");
+    const auto err = fileLines(dir + "/window.err");
     EXPECT_EQ(countContaining(err, "no GL context can be made"), 1u);
     EXPECT_EQ(countContaining(err, "screenshot " + dir + "/window.png: nothing is drawn"), 1u);
     EXPECT_FALSE(std::ifstream(dir + "/window.png").good());
 
-    const auto window = lines(dir + "/window.log"), headless = lines(dir + "/headless.log");
+    const auto window = fileLines(dir + "/window.log"), headless = fileLines(dir + "/headless.log");
     EXPECT_EQ(countContaining(window, "\"name\":\"LoadingScene\""), 1u) << "the tap reached the game";
     ASSERT_EQ(window.size(), headless.size());
     for (size_t i = 0; i < window.size(); ++i) {

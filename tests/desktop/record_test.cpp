@@ -23,13 +23,6 @@ using namespace desktop_test;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 bool contains(const std::vector<std::string>& lines, const std::string& part) {
     for (const auto& l : lines)
         if (l.find(part) != std::string::npos) return true;
@@ -161,13 +154,13 @@ TEST(Recording, AWindowedSessionReplaysHeadlessToTheSameEventLog) {
               0);
     vellum::Director::getInstance()->reset();
 
-    auto recording = lines(options.record);
+    auto recording = fileLines(options.record);
     ASSERT_FALSE(recording.empty());
     EXPECT_EQ(recording.front(), "# plumwick recording seed=11");
     for (const char* input : {"down 0 ", "down 1 ", "key back down", "key back up", " background", " foreground",
                               "host getMoreAppExtras 5,6,7", "host PauseView", "host setCaptions 1"})
         EXPECT_TRUE(contains(recording, input)) << "the recording lacks \"" << input << "\"";
-    auto window = lines(options.log);
+    auto window = fileLines(options.log);
     EXPECT_TRUE(contains(window, "\"name\":\"phase1_buildView\""));
     EXPECT_TRUE(contains(window, "\"name\":\"P2_Room_Decoration\""));
 
@@ -175,7 +168,7 @@ TEST(Recording, AWindowedSessionReplaysHeadlessToTheSameEventLog) {
     std::string replay = std::string(BUILD_DIR) + "/plumwick --headless --store '" + dir + "/replay-store.xml' --script '" +
                          options.record + "' --log '" + dir + "/replay.log' > /dev/null";
     ASSERT_EQ(std::system(replay.c_str()), 0) << replay;
-    auto replayed = lines(dir + "/replay.log");
+    auto replayed = fileLines(dir + "/replay.log");
     ASSERT_EQ(replayed.size(), window.size());
     for (size_t i = 0; i < window.size(); ++i) ASSERT_EQ(replayed[i], window[i]) << "line " << i + 1;
 }
