@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,6 +15,7 @@
 #include "media/FileLookup.h"
 #include "render/Renderer.h"
 #include "spine/Atlas.h"
+#include "spine/Skeleton.h"
 #include "spine/SkeletonAnimation.h"
 #include "spine/SkeletonJson.h"
 
@@ -209,3 +211,112 @@ static void BM_SkeletonCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SkeletonCreate)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A chain of `bones` bones, each the child of the one before, as a rope or a tail of many links.
+std::string chainJson(int bones) {
+    std::string out = R"({"skeleton":{"spine":"3.8.99"},"bones":[{"name":"b0"})";
+    for (int i = 1; i < bones; ++i)
+        out += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":"b)" + std::to_string(i - 1) +
+               R"(","x":2,"rotation":0.5,"length":2})";
+    out += R"(],"slots":[{"name":"end","bone":"b)" + std::to_string(bones - 1) + R"("}]})";
+    return out;
+}
+
+}  // namespace
+
+// Reading a long chain and making its pose: the time per bone stays flat as the chain grows.
+static void BM_SkeletonLoadChain(benchmark::State& state) {
+#ifdef M_MMAP_THRESHOLD
+    // Freed memory stays with the process, as between a game's loads: every size then reuses
+    // warm memory instead of the largest ones faulting in fresh pages each round.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+    const auto bones = static_cast<int>(state.range(0));
+    const std::string text = chainJson(bones);
+    for (auto _ : state) {
+        std::string error;
+        auto data = skel::readSkeletonJson(text, "chain.json", nullptr, 1.0f, error);
+        if (!data) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        skel::Skeleton pose(data);
+        benchmark::DoNotOptimize(pose.bones().back().worldX);
+    }
+    state.counters["per_bone"] =
+        benchmark::Counter(static_cast<double>(bones), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+#ifdef M_MMAP_THRESHOLD
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);  // the allocator's defaults again for what runs next
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);
+#endif
+}
+BENCHMARK(BM_SkeletonLoadChain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The 150-bone character dressed by two skins, each bringing ten bones of its own, transform
+// constraints pulling shared bones to its bones, an IK and a path on the shared tail.
+json dressedJson() {
+    json j = characterJson(Shape{150, 30, 10, 1});
+    j["animations"] = json::object();
+    json& skins = j["skins"];
+    for (const char* skin : {"a", "b"}) {
+        const std::string s = skin;
+        json entry = {{"name", s}, {"bones", json::array()}, {"transform", json::array()}, {"ik", json::array()},
+                      {"path", json::array()}, {"attachments", json::object()}};
+        for (int i = 0; i < 10; ++i) {
+            const std::string bone = s + "-bone" + std::to_string(i);
+            j["bones"].push_back({{"name", bone}, {"parent", "b" + std::to_string(i * 7)}, {"x", 10 + i}, {"y", i},
+                                  {"length", 15}, {"skin", true}});
+            entry["bones"].push_back(bone);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = s + "-tc" + std::to_string(i);
+            j["transform"].push_back({{"name", name}, {"order", i}, {"skin", true},
+                                      {"bones", {"b" + std::to_string(100 + i * 5)}},
+                                      {"target", s + "-bone" + std::to_string(i)}, {"translateMix", 0.5}});
+            entry["transform"].push_back(name);
+        }
+        j["ik"].push_back({{"name", s + "-ik"}, {"order", 5}, {"skin", true}, {"bones", {"b60", "b121"}},
+                           {"target", s + "-bone5"}});
+        entry["ik"].push_back(s + "-ik");
+        j["slots"].push_back({{"name", s + "-rail"}, {"bone", "b0"}, {"attachment", "rail"}});
+        entry["attachments"][s + "-rail"]["rail"] = {
+            {"type", "path"}, {"lengths", {80, 160}}, {"vertexCount", 9},
+            {"vertices", {-20, 0, 0, 0, 20, 20, 40, 40, 60, 60, 80, 40, 100, 20, 120, 0, 140, 0}}};
+        json chain = json::array();
+        for (int b = 140; b < 146; ++b) chain.push_back("b" + std::to_string(b));
+        j["path"].push_back({{"name", s + "-tail"}, {"order", 6}, {"skin", true}, {"bones", chain},
+                             {"target", s + "-rail"}, {"rotateMode", "chain"}});
+        entry["path"].push_back(s + "-tail");
+        skins.push_back(entry);
+    }
+    return j;
+}
+
+}  // namespace
+
+// Setting another skin on a 150-bone character whose skins bring bones and constraints: the
+// attachments swapped and the update order made again.
+static void BM_SkeletonSkinChange(benchmark::State& state) {
+    auto atlas = skel::Atlas::parse(characterAtlas(), "character.atlas", false);
+    std::string error;
+    auto data = skel::readSkeletonJson(dressedJson().dump(), "dressed.json", atlas, 1.0f, error);
+    if (!data) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    skel::Skeleton pose(data);
+    bool a = false;
+    for (auto _ : state) {
+        a = !a;
+        pose.setSkin(a ? "a" : "b");
+        benchmark::DoNotOptimize(pose.skin());
+    }
+}
+BENCHMARK(BM_SkeletonSkinChange)->Unit(benchmark::kMicrosecond);

@@ -38,19 +38,17 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     slots_.resize(data_->slots.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SlotData& sd = data_->slots[i];
-        Slot& slot = slots_[i];
-        slot.data = &sd;
-        slot.bone = &bones_[static_cast<size_t>(sd.bone)];
-        // Room for the largest deform this slot can get, so posing never allocates.
-        size_t most = 0;
-        for (const auto& skin : data_->skins) {
-            if (i >= skin->slotCount()) continue;
-            for (const auto& [name, att] : skin->ofSlot(static_cast<int>(i)))
-                if (auto* va = dynamic_cast<const VertexAttachment*>(att.get()))
-                    most = std::max(most, va->deformLength());
-        }
-        slot.deform.reserve(most);
+        slots_[i].data = &sd;
+        slots_[i].bone = &bones_[static_cast<size_t>(sd.bone)];
     }
+    // Room for the largest deform each slot can get, so posing never allocates.
+    std::vector<size_t> most(slots_.size(), 0);
+    for (const auto& skin : data_->skins)
+        for (const auto& [slot, attachments] : skin->bySlot())
+            for (const auto& [name, att] : attachments)
+                if (auto* va = dynamic_cast<const VertexAttachment*>(att.get()))
+                    most[static_cast<size_t>(slot)] = std::max(most[static_cast<size_t>(slot)], va->deformLength());
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i].deform.reserve(most[i]);
     for (const auto& cd : data_->pathConstraints) {
         PathConstraint& c = path_.emplace_back();
         c.data = &cd;
@@ -58,6 +56,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         c.target = &slots_[static_cast<size_t>(cd.target)];
     }
     drawOrder_.reserve(slots_.size());
+    sortConstraintsByOrder();
     updateCache();
     setToSetupPose();
     updateWorldTransform();
@@ -152,22 +151,28 @@ void Skeleton::updateWorldTransform() {
 
 // ---------------------------------------------------------------- update order
 
-bool Skeleton::constraintActive(const ConstraintData& data, ConstraintKind kind, size_t index) const {
-    return !data.skinRequired || (skin_ && skin_->hasConstraint({kind, static_cast<int>(index)}));
-}
-
 void Skeleton::sortBone(Bone& bone) {
     if (bone.sorted) return;
-    if (bone.parent) sortBone(*bone.parent);
-    bone.sorted = true;
-    steps_.push_back({Step::UpdateBone, static_cast<uint32_t>(&bone - bones_.data())});
+    // Its unsorted ancestors first, top down; walked, not recursed, so a chain of any depth fits the stack.
+    chain_.clear();
+    for (Bone* b = &bone; b && !b->sorted; b = b->parent) chain_.push_back(b);
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        Bone* b = *it;
+        b->sorted = true;
+        const auto index = static_cast<uint32_t>(b - bones_.data());
+        steps_.push_back({Step::UpdateBone, index});
+        boneInSteps_[index] = 1;
+    }
 }
 
 // Bones below a constrained one are updated again after the constraint.
 void Skeleton::sortReset(std::vector<Bone*>& bones) {
-    for (Bone* b : bones) {
+    chain_.assign(bones.begin(), bones.end());
+    while (!chain_.empty()) {
+        Bone* b = chain_.back();
+        chain_.pop_back();
         if (!b->active) continue;
-        if (b->sorted) sortReset(b->children);
+        if (b->sorted) chain_.insert(chain_.end(), b->children.begin(), b->children.end());
         b->sorted = false;
     }
 }
@@ -185,50 +190,54 @@ void Skeleton::sortPathAttachment(const Attachment* attachment, Bone& slotBone) 
     }
 }
 
+void Skeleton::sortConstraintsByOrder() {
+    // A tie keeps IK, transform, path and then file order.
+    order_.clear();
+    for (size_t i = 0; i < ik_.size(); ++i) order_.push_back({ik_[i].data->order, ConstraintKind::Ik, i});
+    for (size_t i = 0; i < transform_.size(); ++i)
+        order_.push_back({transform_[i].data->order, ConstraintKind::Transform, i});
+    for (size_t i = 0; i < path_.size(); ++i) order_.push_back({path_[i].data->order, ConstraintKind::Path, i});
+    std::stable_sort(order_.begin(), order_.end(), [](const Ordered& x, const Ordered& y) {
+        return x.order != y.order ? x.order < y.order : x.kind < y.kind;
+    });
+}
+
 void Skeleton::updateCache() {
     steps_.clear();
     resetBeforeUpdate_.clear();
+    boneInSteps_.assign(bones_.size(), 0);
     for (Bone& b : bones_) {
         b.sorted = b.data->skinRequired;
         b.active = !b.sorted;
     }
-    if (skin_)
+    // What the skin lists, as flags by kind and index: one pass over its lists, not one per constraint.
+    const size_t transformAt = ik_.size(), pathAt = transformAt + transform_.size();
+    listed_.assign(pathAt + path_.size(), 0);
+    if (skin_) {
         for (int index : skin_->bones)
             for (Bone* b = &bones_[static_cast<size_t>(index)]; b; b = b->parent) {
                 b->sorted = false;
                 b->active = true;
             }
+        for (ConstraintRef c : skin_->constraints) {
+            const size_t at = c.kind == ConstraintKind::Ik ? 0 : c.kind == ConstraintKind::Transform ? transformAt : pathAt;
+            listed_[at + static_cast<size_t>(c.index)] = 1;
+        }
+    }
+    auto allowed = [&](const ConstraintData& data, size_t at) { return !data.skinRequired || listed_[at]; };
 
-    // Constraints by their order; a tie keeps IK, transform, path and then file order.
-    struct Entry {
-        int order;
-        ConstraintKind kind;
-        size_t index;
-    };
-    std::vector<Entry> order;
-    for (size_t i = 0; i < ik_.size(); ++i) order.push_back({ik_[i].data->order, ConstraintKind::Ik, i});
-    for (size_t i = 0; i < transform_.size(); ++i)
-        order.push_back({transform_[i].data->order, ConstraintKind::Transform, i});
-    for (size_t i = 0; i < path_.size(); ++i) order.push_back({path_[i].data->order, ConstraintKind::Path, i});
-    std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) {
-        return x.order != y.order ? x.order < y.order : x.kind < y.kind;
-    });
-    auto inSteps = [&](const Bone* b) {
-        auto index = static_cast<uint32_t>(b - bones_.data());
-        return std::any_of(steps_.begin(), steps_.end(),
-                           [&](const Step& s) { return s.kind == Step::UpdateBone && s.index == index; });
-    };
-    for (const Entry& e : order) {
+    for (const Ordered& e : order_) {
         const auto index = static_cast<uint32_t>(e.index);
         switch (e.kind) {
             case ConstraintKind::Ik: {
                 IkConstraint& c = ik_[e.index];
-                c.active = c.target->active && constraintActive(*c.data, e.kind, e.index);
+                c.active = c.target->active && allowed(*c.data, e.index);
                 if (!c.active) break;
                 sortBone(*c.target);
                 Bone& parent = *c.bones.front();
                 sortBone(parent);
-                if (c.bones.size() > 1 && !inSteps(c.bones.back())) resetBeforeUpdate_.push_back(c.bones.back());
+                if (c.bones.size() > 1 && !boneInSteps_[static_cast<size_t>(c.bones.back() - bones_.data())])
+                    resetBeforeUpdate_.push_back(c.bones.back());
                 steps_.push_back({Step::Ik, index});
                 sortReset(parent.children);
                 c.bones.back()->sorted = true;
@@ -236,13 +245,13 @@ void Skeleton::updateCache() {
             }
             case ConstraintKind::Transform: {
                 TransformConstraint& c = transform_[e.index];
-                c.active = c.target->active && constraintActive(*c.data, e.kind, e.index);
+                c.active = c.target->active && allowed(*c.data, transformAt + e.index);
                 if (!c.active) break;
                 sortBone(*c.target);
                 for (Bone* b : c.bones) {
                     if (c.data->local) {
                         if (b->parent) sortBone(*b->parent);
-                        if (!inSteps(b)) resetBeforeUpdate_.push_back(b);
+                        if (!boneInSteps_[static_cast<size_t>(b - bones_.data())]) resetBeforeUpdate_.push_back(b);
                     } else {
                         sortBone(*b);
                     }
@@ -255,7 +264,7 @@ void Skeleton::updateCache() {
             case ConstraintKind::Path: {
                 PathConstraint& c = path_[e.index];
                 Slot& slot = *c.target;
-                c.active = slot.bone->active && constraintActive(*c.data, e.kind, e.index);
+                c.active = slot.bone->active && allowed(*c.data, pathAt + e.index);
                 if (!c.active) break;
                 // Every path the slot can show moves with the bones it hangs on.
                 const int slotIndex = slot.data->index;

@@ -99,7 +99,18 @@ private:
     void sortBone(Bone& bone);
     void sortReset(std::vector<Bone*>& bones);
     void sortPathAttachment(const Attachment* attachment, Bone& slotBone);
-    bool constraintActive(const ConstraintData& data, ConstraintKind kind, size_t index) const;
+    void sortConstraintsByOrder();
+    // Constraints by their `order`, fixed by the data; the skin only decides which take part.
+    struct Ordered {
+        int order;
+        ConstraintKind kind;
+        size_t index;
+    };
+    std::vector<Ordered> order_;
+    // Scratch of updateCache, kept so a skin change does not allocate.
+    std::vector<uint8_t> boneInSteps_;  // by bone: already has its update step
+    std::vector<uint8_t> listed_;       // by constraint (IK, then transform, then path): the skin lists it
+    std::vector<Bone*> chain_;
     mutable std::vector<float> scratch_;  // world vertices for bounds
 };
 

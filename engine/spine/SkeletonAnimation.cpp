@@ -146,11 +146,12 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
         setupBounds_ = Rect(data_->x, data_->y, data_->width, data_->height);
 
     // Room for the most every slot can show at once, so drawing never allocates.
-    size_t verts = 0, idx = 0, widest = 0;
-    for (size_t s = 0; s < data_->slots.size(); ++s) {
-        size_t v = 0, i = 0;
-        for (const auto& skin : data_->skins)
-            for (const auto& [name, att] : skin->ofSlot(static_cast<int>(s))) {
+    std::vector<size_t> slotVerts(data_->slots.size(), 0), slotIdx(data_->slots.size(), 0);
+    for (const auto& skin : data_->skins)
+        for (const auto& [s, attachments] : skin->bySlot()) {
+            size_t& v = slotVerts[static_cast<size_t>(s)];
+            size_t& i = slotIdx[static_cast<size_t>(s)];
+            for (const auto& [name, att] : attachments) {
                 if (att->type == skel::AttachmentType::Region) {
                     v = std::max<size_t>(v, 4);
                     i = std::max<size_t>(i, 6);
@@ -160,9 +161,12 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
                     i = std::max(i, m->triangles.size());
                 }
             }
-        verts += v;
-        idx += i;
-        widest = std::max(widest, v);
+        }
+    size_t verts = 0, idx = 0, widest = 0;
+    for (size_t s = 0; s < slotVerts.size(); ++s) {
+        verts += slotVerts[s];
+        idx += slotIdx[s];
+        widest = std::max(widest, slotVerts[s]);
     }
     vertices_.reserve(std::min(verts, kMaxBatchVertices));
     indices_.reserve(idx);

@@ -84,19 +84,21 @@ struct ConstraintRef {
     bool operator==(const ConstraintRef&) const = default;
 };
 
-// Attachments by slot and name, and the bones and constraints the skin brings along.
+// Attachments by slot and name, and the bones and constraints the skin brings along. Only the
+// slots a skin fills take room, so many skins over many slots cost what they hold.
 class Skin {
 public:
-    explicit Skin(std::string name, size_t slotCount) : name_(std::move(name)), bySlot_(slotCount) {}
+    using Attachments = std::unordered_map<std::string, std::unique_ptr<Attachment>>;
+
+    explicit Skin(std::string name, size_t slotCount) : name_(std::move(name)), slotCount_(slotCount) {}
     const std::string& name() const { return name_; }
     const Attachment* find(int slot, const std::string& name) const;
     Attachment* findMutable(int slot, const std::string& name);
     void add(int slot, std::unique_ptr<Attachment> attachment);
-    // Every attachment of a slot, for sizing buffers.
-    const std::unordered_map<std::string, std::unique_ptr<Attachment>>& ofSlot(int slot) const {
-        return bySlot_[static_cast<size_t>(slot)];
-    }
-    size_t slotCount() const { return bySlot_.size(); }
+    // Every attachment of a slot; empty when the skin has none there.
+    const Attachments& ofSlot(int slot) const;
+    // The filled slots, in no order, for sizing buffers.
+    const std::unordered_map<int, Attachments>& bySlot() const { return bySlot_; }
 
     std::vector<int> bones;
     std::vector<ConstraintRef> constraints;
@@ -106,7 +108,8 @@ public:
 
 private:
     std::string name_;
-    std::vector<std::unordered_map<std::string, std::unique_ptr<Attachment>>> bySlot_;
+    size_t slotCount_;
+    std::unordered_map<int, Attachments> bySlot_;
 };
 
 // The immutable part of a skeleton, shared by every pose made from it.
@@ -133,7 +136,9 @@ public:
     const Skin* findSkin(const std::string& name) const;
     const EventData* findEvent(const std::string& name) const;
     const Animation* findAnimation(const std::string& name) const;
-    // Builds the name indexes; called once loading is done.
+    // Adds what the lists gained since the last call to the name indexes, so loading can look up
+    // what it has read so far at no more than one pass over each list. Where a name is given
+    // twice the first one is found.
     void index();
 
 private:
@@ -143,7 +148,11 @@ private:
         auto it = idx.find(name);
         return it == idx.end() ? nullptr : &v[static_cast<size_t>(it->second)];
     }
-    std::unordered_map<std::string, int> boneIndex_, slotIndex_, animationIndex_;
+    std::unordered_map<std::string, int> boneIndex_, slotIndex_, skinIndex_, eventIndex_, animationIndex_;
+    std::unordered_map<std::string, ConstraintRef> constraintIndex_;
+    struct {
+        size_t bones = 0, slots = 0, skins = 0, events = 0, animations = 0, ik = 0, transform = 0, path = 0;
+    } indexed_;  // how much of each list the indexes hold
 };
 
 }  // namespace vellum::skel

@@ -8,6 +8,8 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/Log.h"
@@ -193,10 +195,12 @@ public:
         try {
             readHeader(root);
             readBones(root);
+            spanSubtrees();
             readSlots(root);
             data_->index();
             readConstraints(root);
             readEvents(root);
+            data_->index();
             readSkins(root);
         } catch (const Unsupported& e) {
             error = e.what();
@@ -268,13 +272,13 @@ private:
                                               : TransformMode::OnlyTranslation;
             }
             data_->bones.push_back(std::move(bd));
+            data_->index();  // children find it as their parent
         }
     }
 
     int boneIndex(const std::string& name) const {
-        for (const auto& b : data_->bones)
-            if (b.name == name) return b.index;
-        return -1;
+        const BoneData* b = data_->findBone(name);
+        return b ? b->index : -1;
     }
 
     int slotIndex(const std::string& name) const {
@@ -322,8 +326,9 @@ private:
                 try {
                     if (!c.isObject()) throw BadData("not an object");
                     if (name.empty()) throw BadData("it has no name");
-                    if (data_->findConstraint(name)) throw BadData("the name is taken by an earlier constraint");
+                    if (constraintNames_.count(name)) throw BadData("the name is taken by an earlier constraint");
                     (this->*kind.read)(c);
+                    constraintNames_.insert(name);
                 } catch (const BadData& e) {
                     warnOnce(std::string(kind.key) + " constraint " + inQuotes(name) + " left out: " + e.what());
                 }
@@ -331,11 +336,30 @@ private:
         warnMutualConstraints();
     }
 
+    // Numbers the bones depth first, so each bone's subtree is one run of numbers: whether one
+    // bone hangs below another is then one comparison, however deep the tree. Parents come
+    // before their children in the file, so one pass forwards and one back do it.
+    void spanSubtrees() {
+        const size_t n = data_->bones.size();
+        subtreeSize_.assign(n, 1);
+        for (size_t i = n; i-- > 0;)
+            if (int p = data_->bones[i].parent; p >= 0) subtreeSize_[static_cast<size_t>(p)] += subtreeSize_[i];
+        firstInTree_.assign(n, 0);
+        std::vector<int> next(n, 0);  // the next free number in each bone's subtree
+        int roots = 0;
+        for (size_t i = 0; i < n; ++i) {
+            int p = data_->bones[i].parent;
+            int& from = p >= 0 ? next[static_cast<size_t>(p)] : roots;
+            firstInTree_[i] = from;
+            from += subtreeSize_[i];
+            next[i] = firstInTree_[i] + 1;
+        }
+    }
+
     // Whether bone `b` is `ancestor` or hangs below it.
     bool below(int b, int ancestor) const {
-        for (; b >= 0; b = data_->bones[static_cast<size_t>(b)].parent)
-            if (b == ancestor) return true;
-        return false;
+        const int at = firstInTree_[static_cast<size_t>(b)], from = firstInTree_[static_cast<size_t>(ancestor)];
+        return at >= from && at < from + subtreeSize_[static_cast<size_t>(ancestor)];
     }
 
     // Two constraints that each move the other's target cannot both see the other's result:
@@ -353,15 +377,37 @@ private:
             return std::any_of(mover.data->bones.begin(), mover.data->bones.end(),
                                [&](int b) { return below(reader.targetBone, b); });
         };
+        // The constraints that move each bone, and for every bone the nearest bone at or above it
+        // that one moves: a target's movers are found by climbing moved bones only.
+        const size_t n = data_->bones.size();
+        std::unordered_map<int, std::vector<size_t>> movers;
         for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size(); ++j)
-                if (moves(all[i], all[j]) && moves(all[j], all[i])) {
+            for (int b : all[i].data->bones) movers[b].push_back(i);
+        if (movers.empty()) return;
+        std::vector<int> nearestMoved(n, -1);
+        for (size_t b = 0; b < n; ++b) {
+            int p = data_->bones[b].parent;
+            nearestMoved[b] = movers.count(static_cast<int>(b)) ? static_cast<int>(b)
+                              : p >= 0                          ? nearestMoved[static_cast<size_t>(p)]
+                                                                : -1;
+        }
+        std::vector<size_t> seenFor(all.size(), SIZE_MAX);
+        for (size_t j = 0; j < all.size(); ++j) {
+            for (int m = nearestMoved[static_cast<size_t>(all[j].targetBone)]; m >= 0;) {
+                for (size_t i : movers[m]) {
+                    if (i >= j || seenFor[i] == j) continue;
+                    seenFor[i] = j;
+                    if (!moves(all[j], all[i])) continue;
                     const Reads& first = all[i].data->order <= all[j].data->order ? all[i] : all[j];
                     const Reads& second = &first == &all[i] ? all[j] : all[i];
                     warnOnce("constraints " + inQuotes(first.data->name) + " and " + inQuotes(second.data->name) +
                              " move each other's targets; " + inQuotes(first.data->name) +
                              ", earlier in the order, sees its target as it was before");
                 }
+                int p = data_->bones[static_cast<size_t>(m)].parent;
+                m = p >= 0 ? nearestMoved[static_cast<size_t>(p)] : -1;
+            }
+        }
     }
 
     // The shared fields; the bones must exist and each be named once.
@@ -369,12 +415,12 @@ private:
         cd.name = text(c, "name");
         cd.order = integer(c, "order", 0);
         cd.skinRequired = boolean(c, "skin", false);
+        const uint32_t round = nextRound();
         for (J b : array(c, "bones")) {
             std::string bone = b.isString() ? std::string(b.string()) : std::string();
             int index = boneIndex(bone);
             if (index < 0) throw BadData("it names an unknown bone " + inQuotes(bone));
-            if (std::find(cd.bones.begin(), cd.bones.end(), index) != cd.bones.end())
-                throw BadData("it names bone " + inQuotes(bone) + " twice");
+            if (!mark(index, round)) throw BadData("it names bone " + inQuotes(bone) + " twice");
             cd.bones.push_back(index);
         }
         if (cd.bones.empty()) throw BadData("it has no bones");
@@ -389,11 +435,10 @@ private:
             throw BadData("it moves its own target " + inQuotes(target));
         // A target hanging below a bone it moves follows that bone's pose from before the move.
         for (int b : cd.bones)
-            for (int p = index; p >= 0; p = data_->bones[static_cast<size_t>(p)].parent)
-                if (p == b)
-                    warnOnce("constraint " + inQuotes(cd.name) + ": its target " + inQuotes(target) +
-                             " hangs below bone " + inQuotes(data_->bones[static_cast<size_t>(b)].name) +
-                             ", which it moves; the target lags one update");
+            if (below(index, b))
+                warnOnce("constraint " + inQuotes(cd.name) + ": its target " + inQuotes(target) +
+                         " hangs below bone " + inQuotes(data_->bones[static_cast<size_t>(b)].name) +
+                         ", which it moves; the target lags one update");
         return index;
     }
 
@@ -499,6 +544,7 @@ private:
         } else {
             throw BadData("\"skins\" is neither an object nor an array");
         }
+        data_->index();
         data_->defaultSkin = data_->findSkin("default");
         linkMeshes();
     }
@@ -506,21 +552,23 @@ private:
     // The bones and constraints a skin brings; unknown names and repeats are left out.
     void readSkinExtras(Skin& skin, J s) {
         const std::string where = "skin " + inQuotes(skin.name()) + " ";
+        const uint32_t round = nextRound();
         for (J b : array(s, "bones")) {
             std::string bone = b.isString() ? std::string(b.string()) : std::string();
             int index = boneIndex(bone);
             if (index < 0)
                 warnOnce(where + "names an unknown bone " + inQuotes(bone) + "; left out");
-            else if (std::find(skin.bones.begin(), skin.bones.end(), index) == skin.bones.end())
+            else if (mark(index, round))
                 skin.bones.push_back(index);
         }
+        std::unordered_set<std::string> added;
         for (const char* kind : {"ik", "transform", "path"})
             for (J c : array(s, kind)) {
                 std::string name = c.isString() ? std::string(c.string()) : std::string();
                 auto ref = data_->findConstraint(name);
                 if (!ref)
                     warnOnce(where + "names an unknown " + kind + " constraint " + inQuotes(name) + "; left out");
-                else if (skin.hasConstraint(*ref))
+                else if (!added.insert(name).second)
                     warnOnce(where + "adds constraint " + inQuotes(name) + " twice; added once");
                 else
                     skin.constraints.push_back(*ref);
@@ -1079,6 +1127,23 @@ private:
     float scale_;
     std::shared_ptr<SkeletonData> data_;
     std::vector<PendingLink> pendingLinks_;
+    std::vector<int> firstInTree_, subtreeSize_;        // by bone: see spanSubtrees
+
+    // Marks bones as named within one list, to find a name given twice without a search.
+    std::vector<uint32_t> boneMark_;
+    uint32_t round_ = 0;
+    uint32_t nextRound() {
+        boneMark_.resize(data_->bones.size(), 0);
+        return ++round_;
+    }
+    // False when the bone was marked already this round.
+    bool mark(int bone, uint32_t round) {
+        uint32_t& m = boneMark_[static_cast<size_t>(bone)];
+        if (m == round) return false;
+        m = round;
+        return true;
+    }
+    std::unordered_set<std::string> constraintNames_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include "SpineTest.h"
+#include "spine/Skeleton.h"
+#include "spine/SkeletonJson.h"
 
 using namespace vellum;
 using nlohmann::json;
@@ -188,4 +190,24 @@ TEST_F(SpineTest, BrokenConstraintsCostOnlyThemselves) {
         for (const auto& v : drawn(p)) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
         p->removeFromParent();
     }
+}
+
+// A rope of many links, each the child of the one before: it loads, sorts and poses without
+// running out of stack, with a constraint reaching for its far end and one turning its first link.
+TEST_F(SpineTest, AVeryDeepChainLoadsAndPoses) {
+    constexpr int kLinks = 200000;
+    std::string text = R"({"bones":[{"name":"hand"},{"name":"anchor"},{"name":"b0","x":1})";
+    for (int i = 1; i < kLinks; ++i)
+        text += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":"b)" + std::to_string(i - 1) + R"(","x":1})";
+    text += R"(],"transform":[{"name":"reach","bones":["hand"],"target":"b)" + std::to_string(kLinks - 1) +
+            R"("},{"name":"turn","order":1,"bones":["b0"],"target":"anchor","translateMix":0}]})";
+    std::string error;
+    auto data = skel::readSkeletonJson(text, "rope.json", nullptr, 1.0f, error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_EQ(data->bones.size(), static_cast<size_t>(kLinks) + 2);
+    EXPECT_EQ(data->findBone("b123456")->parent, data->findBone("b123455")->index);
+    skel::Skeleton pose(data);
+    EXPECT_NEAR(pose.findBone("hand")->worldX, kLinks, 1e-2);
+    EXPECT_NEAR(pose.bones().back().worldX, kLinks, 1e-2);
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
