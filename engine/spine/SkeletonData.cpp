@@ -51,6 +51,9 @@ void SkeletonData::index() {
         for (; done < count; ++done) index.emplace(nameAt(done), valueAt(done));
     };
     auto same = [](size_t i) { return static_cast<int>(i); };
+    // Sized once for the list as reserved, rather than rehashed as it grows one bone at a time.
+    if (boneIndex_.bucket_count() < bones.capacity()) boneIndex_.reserve(bones.capacity());
+    if (slotIndex_.bucket_count() < slots.capacity()) slotIndex_.reserve(slots.capacity());
     add(boneIndex_, indexed_.bones, bones.size(), [&](size_t i) -> const std::string& { return bones[i].name; }, same);
     add(slotIndex_, indexed_.slots, slots.size(), [&](size_t i) -> const std::string& { return slots[i].name; }, same);
     add(skinIndex_, indexed_.skins, skins.size(), [&](size_t i) -> const std::string& { return skins[i]->name(); }, same);

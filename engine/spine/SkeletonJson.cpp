@@ -238,6 +238,7 @@ private:
     void readBones(J root) {
         J bones = array(root, "bones");
         if (bones.empty()) throw BadData("no bones");
+        data_->bones.reserve(bones.size());  // the index then sizes itself once, see index()
         for (J b : bones) {
             BoneData bd;
             bd.index = static_cast<int>(data_->bones.size());
@@ -287,7 +288,9 @@ private:
     }
 
     void readSlots(J root) {
-        for (J s : array(root, "slots")) {
+        J slots = array(root, "slots");
+        data_->slots.reserve(slots.size());
+        for (J s : slots) {
             SlotData sd;
             sd.index = static_cast<int>(data_->slots.size());
             sd.name = text(s, "name");
