@@ -599,8 +599,8 @@ private:
                     if (auto att = readAttachment(slot, attName, a)) {
                         // A name given twice keeps the later attachment; a link the earlier one
                         // waited for goes with it.
-                        const Attachment* earlier = skin->find(slot, att->name);
-                        std::erase_if(pendingLinks_, [&](const PendingLink& l) { return l.mesh == earlier; });
+                        if (const Attachment* earlier = skin->find(slot, att->name))
+                            std::erase_if(pendingLinks_, [&](const PendingLink& l) { return l.mesh == earlier; });
                         skin->add(slot, std::move(att));
                     }
                 } catch (const BadData& e) {
