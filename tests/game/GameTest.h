@@ -20,6 +20,10 @@
 #include "sim/Simulator.h"
 #include "toolkit/VoiceLanguage.h"
 
+// Two voice lines of the game, by the names the game asks for.
+inline constexpr const char* kLine = "SELECT A HOUSE OF YOUR CHOICE .mp3";
+inline constexpr const char* kOtherLine = "CONNECT THE STARS.mp3";
+
 // The whole game in-process on the simulator, with the built asset pack and a fresh store.
 class GameTest : public ::testing::Test {
 protected:

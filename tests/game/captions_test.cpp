@@ -18,8 +18,6 @@
 using namespace vellum;
 
 namespace {
-constexpr const char* kLine = "SELECT A HOUSE OF YOUR CHOICE .mp3";
-constexpr const char* kOtherLine = "CONNECT THE STARS.mp3";
 
 // Captions on, over a bare running scene.
 class CaptionsTest : public GameTest {

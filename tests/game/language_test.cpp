@@ -19,8 +19,6 @@ using namespace vellum;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kLine = "SELECT A HOUSE OF YOUR CHOICE .mp3";
-constexpr const char* kOtherLine = "CONNECT THE STARS.mp3";
 
 // The whole game on the simulator, with the log's warnings kept and the launch inputs reset.
 class LanguageTest : public GameTest {

@@ -14,6 +14,9 @@
 #include "spine/SkeletonAnimation.h"
 #include "support/EngineTest.h"
 
+// Positions and angles the skeleton tests compare agree to a thousandth.
+inline constexpr float kEps = 1e-3f;
+
 // The hand-written puppet of tests/fixtures/spine: bones root > body (turned 90) > arm, head > hat;
 // slots body, arm, glow (additive), face (a mesh weighted over head and body), dirt; animations
 // "idle" (0.5 s, body turns) and "wave" (1 s, every other kind of key).

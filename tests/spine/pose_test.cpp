@@ -3,10 +3,6 @@
 
 using namespace vellum;
 
-namespace {
-constexpr float kEps = 1e-3f;
-}
-
 TEST_F(SpineTest, ChildBoneFollowsItsTurnedParent) {
     auto* p = puppet();
     ASSERT_TRUE(p->isLoaded());

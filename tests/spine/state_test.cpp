@@ -6,8 +6,6 @@
 using namespace vellum;
 
 namespace {
-constexpr float kEps = 1e-3f;
-
 std::string playing(SkeletonAnimation* p, int track = 1) {
     const skel::TrackEntry* e = p->state()->current(track);
     return e ? e->animation->name() : "";

@@ -4,10 +4,6 @@
 
 using namespace vellum;
 
-namespace {
-constexpr float kEps = 1e-3f;
-}
-
 TEST(SpineCurves, PercentAlongEachKindOfCurve) {
     struct Case {
         const char* what;
