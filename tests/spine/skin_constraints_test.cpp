@@ -9,7 +9,6 @@
 using namespace vellum;
 
 namespace {
-constexpr float kEps = 1e-3f;
 
 // tests/fixtures/spine/skins.json: skins "a" and "b" each list a transform constraint moving the
 // shared bone "control" (and a knob of their own) to their anchor, and a path constraint laying the
@@ -26,14 +25,14 @@ std::shared_ptr<const skel::SkeletonData> skinsData() {
     return data;
 }
 
-struct Expected {
+struct ExpectedBone {
     const char* bone;
     bool active;
     float x, y, rotation;
 };
 
-void expectPose(skel::Skeleton& sk, const std::vector<Expected>& table, const std::string& skin) {
-    for (const Expected& e : table) {
+void expectBones(skel::Skeleton& sk, const std::vector<ExpectedBone>& table, const std::string& skin) {
+    for (const ExpectedBone& e : table) {
         SCOPED_TRACE(skin + " " + e.bone);
         skel::Bone* b = sk.findBone(e.bone);
         ASSERT_NE(b, nullptr);
@@ -45,23 +44,23 @@ void expectPose(skel::Skeleton& sk, const std::vector<Expected>& table, const st
     }
 }
 
-const std::vector<Expected> kSkinA = {
+const std::vector<ExpectedBone> kSkinA = {
     {"control", true, 50, 50, 30},  {"knob-a", true, 50, 50, 30}, {"knob-b", true, -10, 10, 0},
     {"crest", true, 0, 30, 0},      {"plume", true, 5, 30, 0},    {"rail-b-bone", false, 0, 0, 0},
     {"chain0", true, 0, 100, 90},   {"chain1", true, 0, 120, 90}, {"chain2", true, 0, 140, 90},
 };
-const std::vector<Expected> kSkinB = {
+const std::vector<ExpectedBone> kSkinB = {
     {"control", true, -50, 50, -20}, {"knob-a", true, 10, 10, 0},   {"knob-b", true, -50, 50, -20},
     {"crest", false, 0, 0, 0},       {"plume", false, 0, 0, 0},     {"rail-b-bone", true, 0, -100, 0},
     {"chain0", true, -10, -100, 180}, {"chain1", true, -30, -100, 180}, {"chain2", true, -50, -100, 180},
 };
-const std::vector<Expected> kNoSkin = {
+const std::vector<ExpectedBone> kNoSkin = {
     {"control", true, 0, 0, 0},     {"knob-a", true, 10, 10, 0},  {"knob-b", true, -10, 10, 0},
     {"crest", false, 0, 0, 0},      {"rail-b-bone", false, 0, 0, 0},
     {"chain0", true, 0, -50, 0},    {"chain1", true, 20, -50, 0}, {"chain2", true, 40, -50, 0},
 };
 
-void pose(skel::Skeleton& sk) {
+void poseFromSetup(skel::Skeleton& sk) {
     sk.setToSetupPose();
     sk.updateWorldTransform();
 }
@@ -73,12 +72,12 @@ TEST_F(SpineTest, OnlyTheSetSkinsBonesAndConstraintsAct) {
     for (const auto& [skin, table] : {std::pair{"a", &kSkinA}, std::pair{"b", &kSkinB}}) {
         skel::Skeleton sk(data);
         ASSERT_TRUE(sk.setSkin(skin));
-        pose(sk);
-        expectPose(sk, *table, skin);
+        poseFromSetup(sk);
+        expectBones(sk, *table, skin);
     }
     skel::Skeleton bare(data);
-    pose(bare);
-    expectPose(bare, kNoSkin, "none");
+    poseFromSetup(bare);
+    expectBones(bare, kNoSkin, "none");
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
@@ -88,8 +87,8 @@ TEST_F(SpineTest, ChangingTheSkinChangesWhatActs) {
     skel::Skeleton sk(data);
     for (const auto& [skin, table] : {std::pair{"a", &kSkinA}, std::pair{"b", &kSkinB}, std::pair{"a", &kSkinA}}) {
         ASSERT_TRUE(sk.setSkin(skin));
-        pose(sk);
-        expectPose(sk, *table, std::string("then ") + skin);
+        poseFromSetup(sk);
+        expectBones(sk, *table, std::string("then ") + skin);
     }
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
