@@ -5,9 +5,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <map>
 #include <nlohmann/json.hpp>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <string>
 
 #include "base/Log.h"
