@@ -82,7 +82,7 @@ std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array, const char* 
         }
         if (element) env->DeleteLocalRef(element);
     }
-    if (nulls) vellum::log::warn("%s: %d null texts from Java in a list, read as empty texts", what, nulls);
+    if (nulls) vellum::log::warn("%s: null texts from Java in a list (%d of %d), read as empty texts", what, nulls, n);
     return out;
 }
 

@@ -56,7 +56,7 @@ public final class JniBridgeTest {
                   .equals(List.of("vellum error: Java class org/vellum/lib/ZentActivity not found: the library goes on without it")),
               "the missing class is said in one log line, at load");
         for (String said : List.of("ScaleMyView: a null text from Java", "getMoreAppImgPath paths: a null list from Java",
-                                   "getMoreAppImgPath links: 1 null texts from Java", "getMoreAppExtras: a null list from Java"))
+                                   "getMoreAppImgPath links: null texts from Java in a list (1 of 2)", "getMoreAppExtras: a null list from Java"))
             check(lines.stream().anyMatch(l -> l.startsWith("vellum warning: " + said)), "a log line says \"" + said + "\"");
     }
 
