@@ -28,6 +28,8 @@ endfunction()
 
 phone_system_library(ZLIB::ZLIB z zlib.h)
 phone_system_library(phone::EGL EGL EGL/egl.h)
+# The renderer takes its GL entry points from EGL at run time; GLES 2 is looked up for its headers and
+# so that a system without it is said at configure time.
 phone_system_library(phone::GLESv2 GLESv2 GLES2/gl2.h)
 if(ANDROID OR CMAKE_SYSTEM_NAME STREQUAL "Android")
   phone_system_library(phone::log log android/log.h)
