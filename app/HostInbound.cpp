@@ -4,6 +4,7 @@
 
 #include "common/Globals.h"
 #include "common/HostChannel.h"
+#include "common/HostClasses.h"
 #include "common/demoClass.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -65,7 +66,7 @@ void ScaleMyView(const std::optional<std::string>& text) {
     if (vellum::Director::getInstance()->getRunningScene())
         demoClass::ScaleMyView_Global();
     else
-        HostChannel::current().callStaticVoid("com/quillmoor/vellum/jni/AndroidJNI", "taskbarRemoveCallback", "()V");
+        HostChannel::current().callStaticVoid(hostclass::kBridge, "taskbarRemoveCallback", "()V");
 }
 
 void setCaptions(bool on) {

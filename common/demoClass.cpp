@@ -4,15 +4,16 @@
 
 #include "common/Globals.h"
 #include "common/HostChannel.h"
+#include "common/HostClasses.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "media/SettingsStore.h"
 #include "scene/Scene.h"
 
 namespace {
-constexpr const char* kActivity = "org/vellum/cpp/AppActivity";
-constexpr const char* kAdActivity = "org/vellum/lib/ZentActivity";
-constexpr const char* kSurfaceView = "org/vellum/lib/VellumGLSurfaceView";
+using hostclass::kActivity;
+using hostclass::kAdActivity;
+using hostclass::kSurfaceView;
 constexpr const char* kVoid = "()V";
 // The squeeze is always to this height, whatever figure the host sends; the figure only decides
 // whether to act.

@@ -34,7 +34,11 @@ void* glProc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddres
 
 std::vector<vellum::HostTouch> fingers(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
     std::vector<vellum::HostTouch> out;
-    if (!ids || !xs || !ys) return out;
+    if (!ids || !xs || !ys) {
+        if (vellum::log::once("null-touches"))
+            vellum::log::warn("touches: a null array from Java (ids, xs or ys): that event holds no finger");
+        return out;
+    }
     const jsize n = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
     std::vector<jint> id(static_cast<size_t>(n));
     std::vector<jfloat> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
@@ -80,12 +84,11 @@ JNIEXPORT void JNICALL Java_org_vellum_lib_VellumNatives_start(JNIEnv* env, jcla
             vellum::log::warn("start after the game launched: the running game keeps its settings, seed, sound and assets");
         return;
     }
-    JavaVM* vm = nullptr;
-    if (env->GetJavaVM(&vm) == JNI_OK) device::java::setVm(vm);
+    if (!storeFile) vellum::log::warn("start: no settings file from Java (null): the store stays where it is");
     if (!store.empty()) vellum::SettingsStore::instance().setPath(store);
     vellum::random::seed(static_cast<uint32_t>(seed));
-    vellum::AudioEngine::instance().setBackend(std::make_unique<device::JavaSoundBackend>(env));
-    device::JavaAssets::install(std::make_shared<device::JavaAssets>(env));
+    vellum::AudioEngine::instance().setBackend(std::make_unique<device::JavaSoundBackend>());
+    device::JavaAssets::install(std::make_shared<device::JavaAssets>());
 }
 
 // A new GL context is current: the game launches with the first one (the native start-up).

@@ -4,9 +4,7 @@
 
 namespace device {
 
-JavaAssets::JavaAssets(JNIEnv* env, const char* classPath) {
-    if (env) class_.bind(env, classPath);
-}
+JavaAssets::JavaAssets(const char* classPath) { class_.bind(classPath); }
 
 std::optional<std::vector<uint8_t>> JavaAssets::read(const std::string& name) {
     JNIEnv* env = java::env();

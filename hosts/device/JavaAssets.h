@@ -14,7 +14,7 @@ namespace device {
 class JavaAssets {
 public:
     static constexpr const char* kClass = "org/vellum/lib/VellumAssets";
-    explicit JavaAssets(JNIEnv* env, const char* classPath = kClass);
+    explicit JavaAssets(const char* classPath = kClass);
 
     // The bytes of an asset, or nullopt (missing, or the Java side failed).
     std::optional<std::vector<uint8_t>> read(const std::string& name);

@@ -1,7 +1,7 @@
 #pragma once
-// Calls from the library into the phone's Java side. A class is found once on a Java thread (where
-// the app's class loader sees it) and held; a method the class lacks, or one that throws, costs one
-// log line and the call does nothing.
+// Calls from the library into the phone's Java side. Classes come from the table bound when the
+// library was loaded (JavaClasses.h); a method the class lacks, or one that throws, costs one log
+// line and the call does nothing.
 #include <jni.h>
 
 #include <map>
@@ -10,7 +10,8 @@
 namespace device::java {
 
 void setVm(JavaVM* vm);
-// The calling thread's environment, attaching the thread if it is not yet; null without a VM.
+// The calling thread's environment, attaching the thread if it is not yet (and detaching it again
+// when it ends); null without a VM.
 JNIEnv* env();
 // Clears a pending exception; true (and one log line per `what`) if there was one.
 bool failed(JNIEnv* env, const std::string& what);
@@ -21,7 +22,8 @@ public:
     StaticClass(const StaticClass&) = delete;
     StaticClass& operator=(const StaticClass&) = delete;
 
-    bool bind(JNIEnv* env, const char* classPath);
+    // The class of that path bound at load; false when the Java side lacks it.
+    bool bind(const char* classPath);
     bool bound() const { return class_ != nullptr; }
     jclass get() const { return class_; }
     const std::string& path() const { return path_; }

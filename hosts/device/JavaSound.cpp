@@ -13,9 +13,7 @@ struct JavaText {
 };
 }  // namespace
 
-JavaSoundBackend::JavaSoundBackend(JNIEnv* env, const char* classPath) {
-    if (env) class_.bind(env, classPath);
-}
+JavaSoundBackend::JavaSoundBackend(const char* classPath) { class_.bind(classPath); }
 
 void JavaSoundBackend::callVoid(const char* method, const char* signature, ...) {
     JNIEnv* env = java::env();

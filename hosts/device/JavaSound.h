@@ -22,8 +22,8 @@ namespace device {
 class JavaSoundBackend : public vellum::AudioBackend {
 public:
     static constexpr const char* kClass = "org/vellum/lib/VellumSound";
-    // Binds to the class on the calling (Java) thread; without it every call does nothing.
-    explicit JavaSoundBackend(JNIEnv* env, const char* classPath = kClass);
+    // Without the class every call does nothing.
+    explicit JavaSoundBackend(const char* classPath = kClass);
 
     const char* name() const override { return "java"; }
     void playMusic(const std::string& file, bool loop) override;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppMain.h"
@@ -105,6 +106,35 @@ JNIEXPORT jintArray JNICALL Java_test_GameProbe_promotionFigures(JNIEnv* env, jc
 
 JNIEXPORT jobjectArray JNICALL Java_test_GameProbe_promotionImagePaths(JNIEnv* env, jclass) {
     return strings(env, MoreAppImgPath);
+}
+
+// The host call made from a thread of the native side's own, as the library's threads make theirs;
+// returns that thread as the JVM knew it (null if the call never joined it to the JVM).
+JNIEXPORT jobject JNICALL Java_test_GameProbe_callHostMethodOnNativeThread(JNIEnv* env, jclass, jstring cls,
+                                                                           jstring method) {
+    JavaVM* vm = nullptr;
+    env->GetJavaVM(&vm);
+    const std::string c = text(env, cls), m = text(env, method);
+    jobject seen = nullptr;
+    std::thread([&] {
+        HostChannel::current().callStaticVoid(c.c_str(), m.c_str(), "()V");
+        JNIEnv* own = nullptr;
+        if (vm->GetEnv(reinterpret_cast<void**>(&own), JNI_VERSION_1_6) != JNI_OK) return;
+        jclass threadClass = own->FindClass("java/lang/Thread");  // a system class: found on any thread
+        jmethodID current = own->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+        jobject t = own->CallStaticObjectMethod(threadClass, current);
+        if (own->ExceptionCheck()) {
+            own->ExceptionClear();
+            return;
+        }
+        seen = own->NewGlobalRef(t);
+        own->DeleteLocalRef(t);
+        own->DeleteLocalRef(threadClass);
+    }).join();
+    if (!seen) return nullptr;
+    jobject local = env->NewLocalRef(seen);
+    env->DeleteGlobalRef(seen);
+    return local;
 }
 
 JNIEXPORT void JNICALL Java_test_GameProbe_callHostMethod(JNIEnv* env, jclass, jstring cls,

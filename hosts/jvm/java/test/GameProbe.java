@@ -18,4 +18,6 @@ final class GameProbe {
     static native int[] promotionFigures();
     static native String[] promotionImagePaths();
     static native void callHostMethod(String classPath, String method);
+    /** The same call from a thread the native side starts; returns that thread, or null if it never joined the JVM. */
+    static native Thread callHostMethodOnNativeThread(String classPath, String method);
 }

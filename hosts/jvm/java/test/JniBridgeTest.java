@@ -9,7 +9,8 @@ import org.vellum.lib.ZentActivity;
 
 /**
  * Loads libplumwick.so into a real JVM and drives the bridge the way the phone's Java side does;
- * the test's own natives (GameProbe) come from a library loaded beside it.
+ * the test's own natives (GameProbe) come from a library loaded beside it. Run by launch.AppLoader,
+ * so its classes are out of the system class loader's reach, as an app's are on a phone.
  */
 public final class JniBridgeTest {
     private static int failures = 0;
@@ -20,6 +21,44 @@ public final class JniBridgeTest {
     }
 
     private static void seconds(double s) { GameProbe.stepFrames((int) Math.round(s * 60)); }
+
+    /**
+     * An app that lacks one of the classes the library calls, and sends nulls, in a JVM of its own
+     * (LoggedRun) whose log this reads: the missing class is said once, when the library is loaded;
+     * its calls do nothing, from any thread, while the other classes' calls go through; each null
+     * from Java is said in a line, and the run ends well.
+     */
+    private static void loggedRun(String library, String probe) {
+        String out;
+        int rc;
+        try {
+            java.io.File log = java.io.File.createTempFile("logged-run", ".txt");
+            log.deleteOnExit();
+            Process p = new ProcessBuilder(ProcessHandle.current().info().command().orElse("java"), "-Xcheck:jni",
+                                           "-cp", System.getProperty("java.class.path"), "launch.AppLoader",
+                                           System.getProperty("plumwick.app.classes"), "--hide", "org.vellum.lib.ZentActivity",
+                                           "test.LoggedRun", library, probe)
+                            .redirectErrorStream(true)
+                            .redirectOutput(log)
+                            .start();
+            // A JVM waits at its end for every thread still attached: a run that never ends is a failure.
+            rc = p.waitFor(60, java.util.concurrent.TimeUnit.SECONDS) ? p.exitValue() : -1;
+            if (rc == -1) p.destroyForcibly().waitFor();
+            out = java.nio.file.Files.readString(log.toPath());
+        } catch (java.io.IOException | InterruptedException e) {
+            throw new RuntimeException(e);
+        }
+        List<String> lines = out.lines().toList();
+        check(rc == 0 && lines.contains("reached [showMore, showMore]"),
+              "without ZentActivity the run goes on to its end and the activity's calls still arrive (exit "
+                  + rc + ", -1: it never ended): " + out);
+        check(lines.stream().filter(l -> l.contains("org/vellum/lib/ZentActivity")).toList()
+                  .equals(List.of("vellum error: Java class org/vellum/lib/ZentActivity not found: the library goes on without it")),
+              "the missing class is said in one log line, at load");
+        for (String said : List.of("ScaleMyView: a null text from Java", "getMoreAppImgPath paths: a null list from Java",
+                                   "getMoreAppImgPath links: null texts from Java in a list (1 of 2)", "getMoreAppExtras: a null list from Java"))
+            check(lines.stream().anyMatch(l -> l.startsWith("vellum warning: " + said)), "a log line says \"" + said + "\"");
+    }
 
     public static void main(String[] args) {
         System.load(args[0]);
@@ -66,6 +105,21 @@ public final class JniBridgeTest {
         GameProbe.callHostMethod("org/vellum/cpp/AppActivity", "noSuchMethod");
         GameProbe.callHostMethod("org/vellum/NoSuchClass", "hideMore");
         check(AppActivity.calls.size() == before, "a missing host method changes nothing and throws nothing");
+
+        // A thread the native side started finds none of the app's classes itself (this test's
+        // classes are out of the system class loader's reach, as an app's are): its host call goes
+        // through the class bound at load, and the thread leaves the JVM when it ends.
+        int shown = Collections.frequency(AppActivity.calls, "showMore");
+        Thread nativeThread = GameProbe.callHostMethodOnNativeThread("org/vellum/cpp/AppActivity", "showMore");
+        check(Collections.frequency(AppActivity.calls, "showMore") == shown + 1,
+              "a host call from a thread the native side started reaches the app's class");
+        check(nativeThread != null && "plumwick native".equals(nativeThread.getName()) && !nativeThread.isAlive(),
+              "that thread joined the JVM for the call and ended detached: " + nativeThread);
+        for (int i = 0; i < 20; i++) GameProbe.callHostMethodOnNativeThread("org/vellum/cpp/AppActivity", "hideMore");
+        check(Thread.getAllStackTraces().keySet().stream().noneMatch(t -> t.getName().equals("plumwick native")),
+              "no thread the library attached outlives its end");
+
+        loggedRun(args[0], args[1]);
 
         // The host's flag, then play: one interstitial and level selection without the loading screen.
         seconds(1.5);

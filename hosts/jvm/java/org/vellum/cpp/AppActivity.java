@@ -1,11 +1,12 @@
 package org.vellum.cpp;
 
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 
-/** Stand-in for the app's activity: records the promotion and back-key requests it receives. */
+/** Stand-in for the app's activity: records the promotion and back-key requests it receives, from any thread. */
 public final class AppActivity {
-    public static final List<String> calls = new ArrayList<>();
+    public static final List<String> calls = Collections.synchronizedList(new ArrayList<>());
 
     private AppActivity() {}
 
