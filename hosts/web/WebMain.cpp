@@ -13,6 +13,7 @@
 
 #include "WebCanvas.h"
 #include "WebPage.h"
+#include "WebHostChannel.h"
 #include "WebSession.h"
 #include "app/AppMain.h"
 #include "app/GameApp.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
         vellum::Events::instance().addSink([](const nlohmann::json& r) { web::logLine(vellum::logLine(r)); });
     }
     vellum::Application::setURLOpener(web::openUrl);
+    HostChannel::install(std::make_unique<web::WebHostChannel>());
     if (auto sound = vellum::WebAudioBackend::open()) vellum::AudioEngine::instance().setBackend(std::move(sound));
     else vellum::log::warn("the page has no Web Audio: the game is silent");
     g_session = std::make_unique<web::WebSession>(app, options, seed, options.flags.count("test-clock") > 0);

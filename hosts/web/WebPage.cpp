@@ -21,5 +21,6 @@ void keepSettings(const std::string& content) { page_call("keepSettings", conten
 void scriptFinished(int status) { page_finished(status); }
 void firstFrameDrawn() { page_first_frame(); }
 bool openUrl(const std::string& url) { return page_open_url(url.c_str()) != 0; }
+void hostCall(const std::string& method) { page_call("hostCall", method.c_str()); }
 
 }  // namespace web

@@ -17,5 +17,7 @@ void scriptFinished(int status);
 void firstFrameDrawn();
 // Opens a web address in a new tab (the title screen's privacy link).
 bool openUrl(const std::string& url);
+// A request the game made of its host (a method of the host bridge, "getInstance").
+void hostCall(const std::string& method);
 
 }  // namespace web

@@ -31,6 +31,8 @@ public:
     void touch(int phase, int id, float x, float y);
     void backKey(bool pressed);
     void visibility(bool hidden);
+    // In the background: the page hidden, or held upright behind its hint.
+    bool paused();
     void resize(int pixelWidth, int pixelHeight);
     bool screenshot(const std::string& path) { return sim_.screenshot(path); }
     // Ends the recording (--record) with the frames run so far, so its replay stops here too.
