@@ -327,7 +327,7 @@ const nextFrames = (page) => page.evaluate(() => new Promise((done) =>
 const shown = (page, id) => page.$eval(`#${id}`, (e) => !e.hidden && getComputedStyle(e).display !== "none");
 
 test("the canvas keeps a shape between 4:3 and 16:10, centred, the space around in the scene's edge colours", async ({ browser, url }) => {
-  const page = await openPage(browser, `${url}?clock=test`);
+  const page = await openPage(browser, `${url}?clock=test&seed=7`);
   await waitReady(page);
   await page.evaluate("plumwick.step(300)");  // the title screen
   const problems = [];
