@@ -374,6 +374,11 @@ test("held upright the page asks to turn the phone and the game waits behind the
     if (await shown(page, "turn-hint")) throw new Error("the hint stays on a phone held sideways");
     if (await still()) throw new Error("the game did not go on once the phone was turned");
     if (!(await shown(page, "fullscreen"))) throw new Error("no full-screen button on a touch device");
+    await page.tap("#fullscreen");
+    await page.waitForFunction("!!document.fullscreenElement", { timeout: 5000 })
+      .catch(() => { throw new Error("the full-screen button did not bring full screen"); });
+    if (await shown(page, "fullscreen")) throw new Error("the full-screen button stays in full screen");
+    await page.evaluate("document.exitFullscreen()");
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.waitForFunction("innerWidth < innerHeight");
     if (!(await still())) throw new Error("the game runs behind the hint once the phone is upright again");

@@ -10,7 +10,7 @@ window.PlumwickLayout = (() => {
   const EDGE_SAMPLES = 16;
   const EDGE_EVERY = 10;  // frames between two readings of the edge
   const changes = [];
-  let framesSinceEdge = EDGE_EVERY;
+  let edgeReadAt = -Infinity;  // the game's frame count at the last reading; -Infinity: read at the next
 
   const upright = () => window.innerHeight > window.innerWidth;
   hint.querySelector(".words").textContent = window.PlumwickWords.words.turn;
@@ -37,7 +37,7 @@ window.PlumwickLayout = (() => {
   function update() {
     hint.hidden = !upright();
     showFullscreenButton();
-    framesSinceEdge = EDGE_EVERY;
+    edgeReadAt = -Infinity;
     for (const f of changes) f();
   }
   window.addEventListener("resize", update);
@@ -72,10 +72,11 @@ window.PlumwickLayout = (() => {
     return sides.map((s) => `linear-gradient(${towards}, ${s.join(", ")})`);
   }
 
-  // Only right after the game drew (the canvas keeps no picture once the browser showed it).
-  function afterFrames(canvas) {
-    if (++framesSinceEdge < EDGE_EVERY || !canvas.width || !canvas.height) return;
-    framesSinceEdge = 0;
+  // Only right after the game drew its frame number `frames` (the canvas keeps no picture once the
+  // browser showed it).
+  function afterFrames(canvas, frames) {
+    if (frames < edgeReadAt + EDGE_EVERY || !canvas.width || !canvas.height) return;
+    edgeReadAt = frames;
     const r = canvas.getBoundingClientRect();
     const columns = r.width < window.innerWidth - 1, rows = r.height < window.innerHeight - 1;
     if (!columns && !rows) return;

@@ -213,6 +213,7 @@
       if (e.key === "Escape" || e.key === "Backspace") M._plumwick_back_key(0);
     });
     // The browser's back button: the back key while the game has a use for it, else it leaves.
+    framesSeen = M._plumwick_frames();  // nothing drawn yet
     backButton = new PlumwickHistory({
       wantsBack: () => M._plumwick_wants_back() === 1,
       backKey: () => { M._plumwick_back_key(1); M._plumwick_back_key(0); },
@@ -249,7 +250,7 @@
     backButton.update();
     // The canvas holds a picture only right after a frame was drawn into it.
     const frames = window.Module._plumwick_frames();
-    if (frames !== framesSeen) layout.afterFrames(canvas);
+    if (frames !== framesSeen) layout.afterFrames(canvas, frames);
     framesSeen = frames;
   };
   const dpr = window.devicePixelRatio || 1;
