@@ -377,7 +377,8 @@ test("held upright the page asks to turn the phone and the game waits behind the
     await page.tap("#fullscreen");
     await page.waitForFunction("!!document.fullscreenElement", { timeout: 5000 })
       .catch(() => { throw new Error("the full-screen button did not bring full screen"); });
-    if (await shown(page, "fullscreen")) throw new Error("the full-screen button stays in full screen");
+    await page.waitForFunction("document.getElementById('fullscreen').hidden", { timeout: 5000 })
+      .catch(() => { throw new Error("the full-screen button stays in full screen"); });
     await page.evaluate("document.exitFullscreen()");
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.waitForFunction("innerWidth < innerHeight");
@@ -450,6 +451,8 @@ test("the browser's back button leaves the page unless the screen has a use for 
     if (!(await ownEntry(page))) throw new Error("level selection has no history entry");
     await back(page);
     await page.waitForFunction("!(history.state && history.state.plumwick)");
+    await nextFrames(page);
+    if (await ownEntry(page)) throw new Error("the page put its entry back before the game took the key");
     await seconds(page, 3);
     if (!page.url().startsWith(origin)) throw new Error("the back button at level selection left the page");
     if (logged(page, '"name":"MainScreen"') <= titles) throw new Error("the back button at level selection did not lead to the title screen");

@@ -17,7 +17,11 @@ window.PlumwickHistory = class {
 
   // After frames ran: one entry of our own while the game wants the key, none otherwise.
   update() {
-    if (this.pressedAt !== null && this.frames() > this.pressedAt + 1) this.pressedAt = null;
+    if (this.pressedAt !== null) {
+      const frames = this.frames();
+      if (frames <= this.pressedAt) return;  // the game has not run since: the key still waits for it
+      if (frames > this.pressedAt + 1) this.pressedAt = null;
+    }
     if (this.dropping) return;
     const wants = this.wantsBack();
     if (wants && !this.own) {

@@ -1,7 +1,9 @@
 // The page around the game (build-web/site/): downloads the asset pack into the page's file
-// system while the loading screen shows how far it came (plumwick-loading.js), keeps the settings store in the browser's storage, turns the page's
-// address into the game's command line, and hands it touches, keys, the back button, visibility
-// and animation frames.
+// system while the loading screen shows how far it came (plumwick-loading.js), keeps the settings
+// store in the browser's storage, turns the page's address into the game's command line, and
+// hands it touches, keys, the back button (plumwick-history.js), visibility and animation frames;
+// where the canvas sits and when the game waits behind the hint to turn the phone is
+// plumwick-layout.js.
 //   ?captions=1                 captions on for this visit (as --captions)
 //   ?language=CODE              the voice lines' language for this visit (as --language)
 //   ?seed=N  ?log=1             seed the game; write the event log to the console ("plumwick-log ")
@@ -224,11 +226,16 @@
     document.addEventListener("visibilitychange", pause);
     layout.onChange(pause);
     pause();
+    // Only a new size is set: setting the canvas's size clears its picture, even the same size.
+    let sent = null;
     const resize = () => {
       const dpr = window.devicePixelRatio || 1;
-      canvas.width = Math.round(canvas.clientWidth * dpr);
-      canvas.height = Math.round(canvas.clientHeight * dpr);
-      M._plumwick_resize(canvas.width, canvas.height);
+      const w = Math.round(canvas.clientWidth * dpr), h = Math.round(canvas.clientHeight * dpr);
+      if (sent && sent[0] === w && sent[1] === h) return;
+      sent = [w, h];
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+      M._plumwick_resize(w, h);
     };
     window.addEventListener("resize", resize);
     new ResizeObserver(resize).observe(canvas);  // the toolbar shown or hidden changes only dvh
