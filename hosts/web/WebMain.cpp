@@ -136,9 +136,9 @@ int main(int argc, char** argv) {
         vellum::Events::instance().addSink([](const nlohmann::json& r) { web::logLine(vellum::logLine(r)); });
     }
     vellum::Application::setURLOpener(web::openUrl);
-    HostChannel::install(std::make_unique<web::WebHostChannel>());
     if (auto sound = vellum::WebAudioBackend::open()) vellum::AudioEngine::instance().setBackend(std::move(sound));
     else vellum::log::warn("the page has no Web Audio: the game is silent");
+    HostChannel::install(std::make_unique<web::WebHostChannel>());
     g_session = std::make_unique<web::WebSession>(app, options, seed, options.flags.count("test-clock") > 0);
     return 0;
 }

@@ -314,6 +314,36 @@ test("level 2 by real touches: the native replay gives the same event log and pi
   return `the three pictures against the native ones (tolerance ${CHANNEL_TOLERANCE}/255): ${results.join("; ")}`;
 });
 
+// Decodes two PNGs in a blank page and counts the pixels where a channel differs by more than the tolerance.
+async function comparePictures(browser, webPng, nativePng) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (a, b, tolerance) => {
+      const pixels = async (bytes) => {
+        const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const ctx = c.getContext("2d");
+        ctx.drawImage(bitmap, 0, 0);
+        return ctx.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [x, y] = [await pixels(a), await pixels(b)];
+      if (x.width !== y.width || x.height !== y.height) return { far: 1 };
+      let far = 0, differing = 0, largest = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+                           Math.abs(x.data[i + 2] - y.data[i + 2]));
+        if (d > tolerance) ++far;
+        if (d > 0) ++differing;
+        largest = Math.max(largest, d);
+      }
+      const n = x.width * x.height;
+      return { far: far / n, differing: differing / n, largest };
+    }, Array.from(webPng), Array.from(nativePng), CHANNEL_TOLERANCE);
+  } finally {
+    await page.close();
+  }
+}
+
 // ---------------------------------------------------------------- the page on a phone
 
 // The canvas's box in the window and its drawing buffer.
@@ -532,36 +562,6 @@ async function pixelsAt(browser, png, points) {
       ctx.drawImage(bitmap, 0, 0);
       return at.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)));
     }, Array.from(png), points);
-  } finally {
-    await page.close();
-  }
-}
-
-// Decodes two PNGs in a blank page and counts the pixels where a channel differs by more than the tolerance.
-async function comparePictures(browser, webPng, nativePng) {
-  const page = await browser.newPage();
-  try {
-    return await page.evaluate(async (a, b, tolerance) => {
-      const pixels = async (bytes) => {
-        const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
-        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const ctx = c.getContext("2d");
-        ctx.drawImage(bitmap, 0, 0);
-        return ctx.getImageData(0, 0, bitmap.width, bitmap.height);
-      };
-      const [x, y] = [await pixels(a), await pixels(b)];
-      if (x.width !== y.width || x.height !== y.height) return { far: 1 };
-      let far = 0, differing = 0, largest = 0;
-      for (let i = 0; i < x.data.length; i += 4) {
-        const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
-                           Math.abs(x.data[i + 2] - y.data[i + 2]));
-        if (d > tolerance) ++far;
-        if (d > 0) ++differing;
-        largest = Math.max(largest, d);
-      }
-      const n = x.width * x.height;
-      return { far: far / n, differing: differing / n, largest };
-    }, Array.from(webPng), Array.from(nativePng), CHANNEL_TOLERANCE);
   } finally {
     await page.close();
   }
