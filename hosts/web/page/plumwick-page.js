@@ -1,9 +1,7 @@
-// The page around the game (build-web/site/): downloads the asset pack into the page's file
-// system while the loading screen shows how far it came (plumwick-loading.js), keeps the settings
-// store in the browser's storage, turns the page's address into the game's command line, and
-// hands it touches, keys, the back button (plumwick-history.js), visibility and animation frames;
-// where the canvas sits and when the game waits behind the hint to turn the phone is
-// plumwick-layout.js.
+// The page around the game (build-web/site/): downloads the asset pack with a progress bar into
+// the page's file system, keeps the settings store in the browser's storage, turns the page's
+// address into the game's command line, and hands it touches, keys, the back button, visibility
+// and animation frames.
 //   ?captions=1                 captions on for this visit (as --captions)
 //   ?language=CODE              the voice lines' language for this visit (as --language)
 //   ?seed=N  ?log=1             seed the game; write the event log to the console ("plumwick-log ")
@@ -14,7 +12,9 @@
 (() => {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
-  const loading = window.plumwickPage;  // the loading screen (plumwick-loading.js)
+  // The loading screen and its bar; where the canvas sits and when the game waits behind the hint
+  // to turn the phone; the back button's history entry (plumwick-loading.js, -layout.js, -history.js).
+  const loading = window.plumwickPage;
   const layout = window.PlumwickLayout;
   const message = document.getElementById("message");
   const STORE_PATH = "/persist/settings.xml";
