@@ -31,6 +31,10 @@ WebSession::WebSession(vellum::Application& app, const vellum::Options& options,
     sim_.setFrameHook([this] {
         if (!firstDrawn_ && canvas_.draws()) web::firstFrameDrawn();
         firstDrawn_ = firstDrawn_ || canvas_.draws();
+        if (auto* scene = vellum::Director::getInstance()->getRunningScene(); scene != shownScene_) {
+            shownScene_ = scene;
+            ++sceneChanges_;
+        }
     });
     sim_.launch();
 }
@@ -77,6 +81,11 @@ EMSCRIPTEN_KEEPALIVE void plumwick_touch(int phase, int id, float x, float y) {
 }
 EMSCRIPTEN_KEEPALIVE void plumwick_back_key(int pressed) {
     if (auto* s = web::WebSession::active()) s->backKey(pressed != 0);
+}
+// How many times the running scene changed: the page reads the scene's edge colours anew.
+EMSCRIPTEN_KEEPALIVE double plumwick_scene_changes() {
+    auto* s = web::WebSession::active();
+    return s ? static_cast<double>(s->sceneChanges()) : 0;
 }
 // 1 while the back key would do something in the game: the page then keeps a history entry for
 // the browser's back button to come to the game instead of leaving.

@@ -26,6 +26,8 @@ public:
     void animationFrame(double nowMs);
     void step(long frames);
     long frames() const { return sim_.frames(); }
+    // How many times a frame found another running scene than the frame before.
+    long sceneChanges() const { return sceneChanges_; }
     // One touch of one pointer (the browser's pointerId), in canvas pixels (origin top left);
     // phase as TouchPhase.
     void touch(int phase, int id, float x, float y);
@@ -45,6 +47,8 @@ private:
     WebCanvas canvas_;
     bool testClock_;
     bool firstDrawn_ = false;
+    const void* shownScene_ = nullptr;
+    long sceneChanges_ = 0;
 };
 
 }  // namespace web

@@ -1,16 +1,19 @@
 // Where the game sits in the window. The canvas (sized by the page's style sheet) keeps a shape
 // between 4:3 and 16:10 so the design stretched over it stays nearly round; the space around it
-// shows the colours of the scene's edge, read from the canvas now and then. A window held
-// upright gets the hint to turn it, and the game waits behind it. Touch devices get a button for
-// full screen where the browser offers it.
+// shows the colours of the scene's edge, read from the canvas as a scene comes and now and then.
+// A window held upright gets the hint to turn it, and the game waits behind it. Touch devices get a
+// button for full screen where the browser offers it.
 "use strict";
 window.PlumwickLayout = (() => {
   const hint = document.getElementById("turn-hint");
   const fullButton = document.getElementById("fullscreen");
   const EDGE_SAMPLES = 16;
-  const EDGE_EVERY = 10;  // frames between two readings of the edge
+  // A reading waits for the GPU to finish the frame (bench/web/edge-bench.mjs): it is done when the
+  // scene changed or the window did, and else only now and then (a scene may darken).
+  const EDGE_REFRESH = 300;  // drawn frames
   const changes = [];
   let edgeReadAt = -Infinity;  // the game's frame count at the last reading; -Infinity: read at the next
+  let edgeScene = -1;  // the game's count of scene changes at the last reading
 
   const upright = () => window.innerHeight > window.innerWidth;
   hint.querySelector(".words").textContent = window.PlumwickWords.words.turn;
@@ -73,10 +76,11 @@ window.PlumwickLayout = (() => {
   }
 
   // Only right after the game drew its frame number `frames` (the canvas keeps no picture once the
-  // browser showed it).
-  function afterFrames(canvas, frames) {
-    if (frames < edgeReadAt + EDGE_EVERY || !canvas.width || !canvas.height) return;
+  // browser showed it); `scenes`: the game's count of scene changes.
+  function afterFrames(canvas, frames, scenes) {
+    if ((scenes === edgeScene && frames < edgeReadAt + EDGE_REFRESH) || !canvas.width || !canvas.height) return;
     edgeReadAt = frames;
+    edgeScene = scenes;
     const r = canvas.getBoundingClientRect();
     const columns = r.width < window.innerWidth - 1, rows = r.height < window.innerHeight - 1;
     if (!columns && !rows) return;

@@ -257,7 +257,7 @@
     backButton.update();
     // The canvas holds a picture only right after a frame was drawn into it.
     const frames = window.Module._plumwick_frames();
-    if (frames !== framesSeen) layout.afterFrames(canvas, frames);
+    if (frames !== framesSeen) layout.afterFrames(canvas, frames, window.Module._plumwick_scene_changes());
     framesSeen = frames;
   };
   const dpr = window.devicePixelRatio || 1;
