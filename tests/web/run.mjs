@@ -385,6 +385,29 @@ test("the canvas keeps a shape between 4:3 and 16:10, centred, the space around 
       if (d > 40) problems.push(`${at}: beside the canvas ${colours[i + 1].join(",")}, inside its edge ${colours[i].join(",")}`);
     }
   }
+  // A scene that comes brings its own edge: level 4's starry night after the sunny title screen.
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1 });
+  await page.waitForFunction("innerWidth === 844");
+  await nextFrames(page);
+  await page.evaluate("plumwick.step(20)");
+  const b = await canvasBox(page);
+  const click = async (x, y) => {
+    const at = [b.left + (x * b.width) / 1024, b.top + b.height - (y * b.height) / 768];
+    await page.mouse.move(...at);
+    await page.mouse.down();
+    await page.evaluate("plumwick.step(1)");
+    await page.mouse.up();
+    await page.evaluate("plumwick.step(1)");
+  };
+  await click(290, 189);  // play
+  await page.evaluate("plumwick.step(480)");
+  await click(800, 450);  // level 4
+  for (let i = 0; i < 5; ++i) await page.evaluate("plumwick.step(30)");  // its scene in place after 2 s
+  const png = await page.screenshot({ type: "png" });
+  const y = Math.round(b.top + 0.15 * b.height);
+  const [inside, beside] = await pixelsAt(browser, png, [[Math.round(b.left) + 2, y], [Math.round(b.left) - 6, y]]);
+  const d = Math.max(...[0, 1, 2].map((k) => Math.abs(inside[k] - beside[k])));
+  if (d > 40) problems.push(`level 4: beside the canvas ${beside.join(",")}, inside its edge ${inside.join(",")}`);
   await page.close();
   if (problems.length) throw new Error(problems.join("\n  "));
 });
