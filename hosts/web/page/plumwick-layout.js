@@ -28,7 +28,12 @@ window.PlumwickLayout = (() => {
     fullButton.hidden = !(fullscreenOffered && touchDevice() && !inFullscreen());
   }
   fullButton.addEventListener("click", () => {
-    const asked = root.requestFullscreen ? root.requestFullscreen({ navigationUI: "hide" }) : root.webkitRequestFullscreen();
+    let asked;
+    try {
+      asked = root.requestFullscreen ? root.requestFullscreen({ navigationUI: "hide" }) : root.webkitRequestFullscreen();
+    } catch (e) {
+      asked = Promise.reject(e);
+    }
     // Sideways in full screen where the browser lets a page hold the orientation (it may not).
     Promise.resolve(asked)
       .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape").catch(() => {}))
