@@ -13,6 +13,7 @@
 
 #include "WebCanvas.h"
 #include "WebPage.h"
+#include "WebHostChannel.h"
 #include "WebSession.h"
 #include "app/AppMain.h"
 #include "app/GameApp.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     vellum::Application::setURLOpener(web::openUrl);
     if (auto sound = vellum::WebAudioBackend::open()) vellum::AudioEngine::instance().setBackend(std::move(sound));
     else vellum::log::warn("the page has no Web Audio: the game is silent");
+    HostChannel::install(std::make_unique<web::WebHostChannel>());
     g_session = std::make_unique<web::WebSession>(app, options, seed, options.flags.count("test-clock") > 0);
     return 0;
 }

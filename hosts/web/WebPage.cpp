@@ -16,6 +16,7 @@ EM_JS(int, page_open_url, (const char* url), { return Module.plumwickPage.openUr
 namespace web {
 
 void logLine(const std::string& line) { page_call("logLine", line.c_str()); }
+void hostCall(const std::string& method) { page_call("hostCall", method.c_str()); }
 void consoleLine(const std::string& line) { page_call("consoleLine", line.c_str()); }
 void keepSettings(const std::string& content) { page_call("keepSettings", content.c_str()); }
 void scriptFinished(int status) { page_finished(status); }

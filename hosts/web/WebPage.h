@@ -9,6 +9,8 @@ namespace web {
 void logLine(const std::string& line);
 // A line for the console that is no event (errors, the summary).
 void consoleLine(const std::string& line);
+// A request the game made of its host (a method of the host bridge, "getInstance").
+void hostCall(const std::string& method);
 // The settings store's new content, for the browser's storage.
 void keepSettings(const std::string& content);
 // A scripted run is over, with the headless program's exit status.

@@ -6,6 +6,7 @@
 #include "director/Application.h"
 #include "director/Director.h"
 #include "WebPage.h"
+#include "screens/BackKeyUse.h"
 
 namespace web {
 
@@ -30,6 +31,10 @@ WebSession::WebSession(vellum::Application& app, const vellum::Options& options,
     sim_.setFrameHook([this] {
         if (!firstDrawn_ && canvas_.draws()) web::firstFrameDrawn();
         firstDrawn_ = firstDrawn_ || canvas_.draws();
+        if (auto* scene = vellum::Director::getInstance()->getRunningScene(); scene != shownScene_) {
+            shownScene_ = scene;
+            ++sceneChanges_;
+        }
     });
     sim_.launch();
 }
@@ -53,6 +58,8 @@ void WebSession::visibility(bool hidden) {
     else sim_.foreground();
 }
 
+bool WebSession::paused() { return sim_.contract().inBackground(); }
+
 void WebSession::resize(int pixelWidth, int pixelHeight) { sim_.contract().surfaceChanged(pixelWidth, pixelHeight); }
 
 }  // namespace web
@@ -74,6 +81,17 @@ EMSCRIPTEN_KEEPALIVE void plumwick_touch(int phase, int id, float x, float y) {
 }
 EMSCRIPTEN_KEEPALIVE void plumwick_back_key(int pressed) {
     if (auto* s = web::WebSession::active()) s->backKey(pressed != 0);
+}
+// How many times the running scene changed: the page reads the scene's edge colours anew.
+EMSCRIPTEN_KEEPALIVE double plumwick_scene_changes() {
+    auto* s = web::WebSession::active();
+    return s ? static_cast<double>(s->sceneChanges()) : 0;
+}
+// 1 while the back key would do something in the game: the page then keeps a history entry for
+// the browser's back button to come to the game instead of leaving.
+EMSCRIPTEN_KEEPALIVE int plumwick_wants_back() {
+    auto* s = web::WebSession::active();
+    return s && !s->paused() && screenUsesBackKey() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void plumwick_visibility(int hidden) {
     if (auto* s = web::WebSession::active()) s->visibility(hidden != 0);

@@ -26,11 +26,15 @@ public:
     void animationFrame(double nowMs);
     void step(long frames);
     long frames() const { return sim_.frames(); }
+    // How many times a frame found another running scene than the frame before.
+    long sceneChanges() const { return sceneChanges_; }
     // One touch of one pointer (the browser's pointerId), in canvas pixels (origin top left);
     // phase as TouchPhase.
     void touch(int phase, int id, float x, float y);
     void backKey(bool pressed);
     void visibility(bool hidden);
+    // In the background: the page hidden, or held upright behind its hint.
+    bool paused();
     void resize(int pixelWidth, int pixelHeight);
     bool screenshot(const std::string& path) { return sim_.screenshot(path); }
     // Ends the recording (--record) with the frames run so far, so its replay stops here too.
@@ -43,6 +47,8 @@ private:
     WebCanvas canvas_;
     bool testClock_;
     bool firstDrawn_ = false;
+    const void* shownScene_ = nullptr;
+    long sceneChanges_ = 0;
 };
 
 }  // namespace web

@@ -344,6 +344,252 @@ async function comparePictures(browser, webPng, nativePng) {
   }
 }
 
+// ---------------------------------------------------------------- the page on a phone
+
+// The canvas's box in the window and its drawing buffer.
+const canvasBox = (page) => page.evaluate(() => {
+  const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+  return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [c.width, c.height],
+           window: [innerWidth, innerHeight] };
+});
+const nextFrames = (page) => page.evaluate(() => new Promise((done) =>
+  requestAnimationFrame(() => requestAnimationFrame(() => done()))));
+const shown = (page, id) => page.$eval(`#${id}`, (e) => !e.hidden && getComputedStyle(e).display !== "none");
+
+test("the canvas keeps a shape between 4:3 and 16:10, centred, the space around in the scene's edge colours", async ({ browser, url }) => {
+  const page = await openPage(browser, `${url}?clock=test&seed=7`);
+  await waitReady(page);
+  await page.evaluate("plumwick.step(300)");  // the title screen
+  const problems = [];
+  for (const [width, height, around] of [[844, 390, "left"], [390, 844, null], [1180, 820, null], [1920, 1080, "left"]]) {
+    await page.setViewport({ width, height, deviceScaleFactor: 2 });
+    await page.waitForFunction(`innerWidth === ${width} && innerHeight === ${height}`);
+    await nextFrames(page);  // the browser tells the page of its new size with the next frame
+    await page.evaluate("plumwick.step(20)");
+    const b = await canvasBox(page);
+    const shape = b.width / b.height, buffer = b.pixels[0] / b.pixels[1];
+    const at = `${width} x ${height}`;
+    if (shape < 4 / 3 - 0.01 || shape > 1.6 + 0.01) problems.push(`${at}: the canvas is ${b.width} x ${b.height}`);
+    if (Math.abs(buffer - shape) > 0.01) problems.push(`${at}: the drawing buffer ${b.pixels.join(" x ")} is not the canvas's shape`);
+    if (b.left < -0.5 || b.top < -0.5 || b.left + b.width > width + 0.5 || b.top + b.height > height + 0.5 ||
+        Math.abs(b.left * 2 + b.width - width) > 1 || Math.abs(b.top * 2 + b.height - height) > 1)
+      problems.push(`${at}: the canvas is not centred in the window (${JSON.stringify(b)})`);
+    if (!around) continue;
+    // Beside the canvas, the colour just inside its edge (the sky at the top, the grass below).
+    const png = await page.screenshot({ type: "png" });
+    const rows = [0.15, 0.9].map((f) => Math.round(b.top + f * b.height));
+    const inside = Math.round(b.left) + 2, outside = Math.round(b.left) - 6;
+    const colours = await pixelsAt(browser, png, rows.flatMap((y) => [[inside * 2, y * 2], [outside * 2, y * 2]]));
+    for (let i = 0; i < colours.length; i += 2) {
+      const d = Math.max(...[0, 1, 2].map((k) => Math.abs(colours[i][k] - colours[i + 1][k])));
+      if (d > 40) problems.push(`${at}: beside the canvas ${colours[i + 1].join(",")}, inside its edge ${colours[i].join(",")}`);
+    }
+  }
+  // A scene that comes brings its own edge: level 4's starry night after the sunny title screen.
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1 });
+  await page.waitForFunction("innerWidth === 844");
+  await nextFrames(page);
+  await page.evaluate("plumwick.step(20)");
+  const b = await canvasBox(page);
+  const click = async (x, y) => {
+    const at = [b.left + (x * b.width) / 1024, b.top + b.height - (y * b.height) / 768];
+    await page.mouse.move(...at);
+    await page.mouse.down();
+    await page.evaluate("plumwick.step(1)");
+    await page.mouse.up();
+    await page.evaluate("plumwick.step(1)");
+  };
+  await click(290, 189);  // play
+  await page.evaluate("plumwick.step(480)");
+  await click(800, 450);  // level 4
+  for (let i = 0; i < 5; ++i) await page.evaluate("plumwick.step(30)");  // its scene in place after 2 s
+  const png = await page.screenshot({ type: "png" });
+  const y = Math.round(b.top + 0.15 * b.height);
+  const [inside, beside] = await pixelsAt(browser, png, [[Math.round(b.left) + 2, y], [Math.round(b.left) - 6, y]]);
+  const d = Math.max(...[0, 1, 2].map((k) => Math.abs(inside[k] - beside[k])));
+  if (d > 40) problems.push(`level 4: beside the canvas ${beside.join(",")}, inside its edge ${inside.join(",")}`);
+  await page.close();
+  if (problems.length) throw new Error(problems.join("\n  "));
+});
+
+test("held upright the page asks to turn the phone and the game waits behind the hint; sideways it plays", async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(url, { waitUntil: "domcontentloaded" });
+  await waitReady(page);
+  const frames = () => page.evaluate("plumwick.frames()");
+  const still = async () => { const a = await frames(); await new Promise((r) => setTimeout(r, 700)); return (await frames()) === a; };
+  try {
+    if (!(await shown(page, "turn-hint"))) throw new Error("no hint to turn the phone held upright");
+    if (!(await still())) throw new Error("the game runs behind the hint");
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.waitForFunction("innerWidth > innerHeight");
+    if (await shown(page, "turn-hint")) throw new Error("the hint stays on a phone held sideways");
+    if (await still()) throw new Error("the game did not go on once the phone was turned");
+    if (!(await shown(page, "fullscreen"))) throw new Error("no full-screen button on a touch device");
+    await page.tap("#fullscreen");
+    await page.waitForFunction("!!document.fullscreenElement", { timeout: 5000 })
+      .catch(() => { throw new Error("the full-screen button did not bring full screen"); });
+    await page.waitForFunction("document.getElementById('fullscreen').hidden", { timeout: 5000 })
+      .catch(() => { throw new Error("the full-screen button stays in full screen"); });
+    await page.evaluate("document.exitFullscreen()");
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.waitForFunction("innerWidth < innerHeight");
+    if (!(await still())) throw new Error("the game runs behind the hint once the phone is upright again");
+  } finally {
+    await page.close();
+  }
+  const desk = await openPage(browser, `${url}?clock=test`);
+  await waitReady(desk);
+  const buttonOnDesk = await shown(desk, "fullscreen");
+  const hintOnDesk = await shown(desk, "turn-hint");
+  await desk.close();
+  if (buttonOnDesk || hintOnDesk) throw new Error("a mouse-driven 1024 x 768 window shows the full-screen button or the hint");
+});
+
+// The browser's back button, as history.back(): a phase has no use for the back key, so it leaves
+// the page; level selection goes back to the title screen; the title screen hands the key to its
+// host, which is the page: the back button then leaves, Escape stays.
+test("the browser's back button leaves the page unless the screen has a use for the back key", async ({ browser, url }) => {
+  const origin = new URL(url).origin;
+  const open = async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768, hasTouch: true });
+    page.consoleLines = [];
+    page.on("console", (m) => page.consoleLines.push(m.text()));
+    await page.goto("data:text/html,<p>before the game</p>");
+    await page.goto(`${url}?clock=test&log=1&seed=7&language=en`, { waitUntil: "domcontentloaded" });
+    await waitReady(page);
+    return page;
+  };
+  const seconds = (page, s) => page.evaluate((n) => plumwick.step(n), Math.round(s * 60));
+  const tap = async (page, x, y) => {
+    await page.touchscreen.tap(x, 768 - y);
+    await seconds(page, 0.05);
+  };
+  const logged = (page, what) => page.consoleLines.filter((l) => l.startsWith("plumwick-log ") && l.includes(what)).length;
+  const ownEntry = (page) => page.evaluate("!!(history.state && history.state.plumwick)");
+  const back = (page) => page.evaluate("history.back()");
+  const left = async (page) => {
+    for (let i = 0; i < 50; ++i) {
+      if (!page.url().startsWith(origin)) return true;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return false;
+  };
+
+  let page = await open();
+  try {
+    await seconds(page, 3.5);  // the title screen, its back key on
+    if (!(await ownEntry(page))) throw new Error("the title screen, which uses the back key, has no history entry");
+    await page.keyboard.press("Escape");
+    await seconds(page, 0.1);
+    if (logged(page, '"method":"getInstance"') !== 1) throw new Error("Escape on the title screen did not reach its host call");
+    if (!page.url().startsWith(origin)) throw new Error("Escape left the page");
+    await back(page);
+    await page.waitForFunction("!(history.state && history.state.plumwick)");
+    await seconds(page, 0.1).catch(() => {});  // the game takes the key at its next frame; the page goes
+    if (!(await left(page))) throw new Error("the back button on the title screen did not leave the page");
+    if (logged(page, '"method":"getInstance"') !== 2) throw new Error("the back button on the title screen did not go to the game first");
+  } finally {
+    await page.close();
+  }
+
+  page = await open();
+  try {
+    await seconds(page, 3.5);
+    await tap(page, 290, 189);  // play
+    await seconds(page, 8);  // level selection, its back key on
+    const titles = logged(page, '"name":"MainScreen"');
+    if (!(await ownEntry(page))) throw new Error("level selection has no history entry");
+    await back(page);
+    await page.waitForFunction("!(history.state && history.state.plumwick)");
+    await nextFrames(page);
+    if (await ownEntry(page)) throw new Error("the page put its entry back before the game took the key");
+    await seconds(page, 3);
+    if (!page.url().startsWith(origin)) throw new Error("the back button at level selection left the page");
+    if (logged(page, '"name":"MainScreen"') <= titles) throw new Error("the back button at level selection did not lead to the title screen");
+    if (!(await ownEntry(page))) throw new Error("the title screen, back again, has no history entry");
+    await tap(page, 290, 189);
+    await seconds(page, 8);
+    await tap(page, 270, 450);  // level 2
+    await seconds(page, 4);
+    if (logged(page, '"name":"P2_Room_Decoration"') === 0) throw new Error("level 2 did not open");
+    const length = await page.evaluate("history.length");
+    if (await ownEntry(page)) throw new Error("the page keeps its history entry in a phase");
+    await back(page);
+    if (!(await left(page))) throw new Error("the back button in a phase did not leave the page");
+    if (length > 4) throw new Error(`the visit left ${length} history entries (the page before it, the game, at most one more)`);
+  } finally {
+    await page.close();
+  }
+});
+
+test("the loading screen speaks the chosen language: the address's, the stored one, the browser's, else English", async ({ browser, url }) => {
+  const language = async (address, browserLanguage) => {
+    const page = await browser.newPage();
+    if (browserLanguage)
+      await page.evaluateOnNewDocument((l) => Object.defineProperty(navigator, "language", { get: () => l }), browserLanguage);
+    await page.goto(`${url}?clock=test${address}`, { waitUntil: "domcontentloaded" });
+    const seen = await page.evaluate(() => ({ lang: document.documentElement.lang,
+      word: document.querySelector("#loading .word").textContent }));
+    await waitReady(page);
+    const gone = !(await shown(page, "loading"));
+    return { page, ...seen, gone };
+  };
+  const problems = [];
+  const english = await language("", "en-US");
+  await english.page.close();
+  for (const [address, browserLanguage, want] of [["&language=de", "fr-FR", "de"], ["", "pt-PT", "pt-BR"], ["", "es-MX", "es"], ["", "sw", "en"]]) {
+    const r = await language(address, browserLanguage);
+    await r.page.close();
+    if (r.lang !== want) problems.push(`address "${address}", browser ${browserLanguage}: the words are in ${r.lang}, not ${want}`);
+    if (want !== "en" && r.word === english.word) problems.push(`${want}: the loading words are the English ones`);
+    if (!r.gone) problems.push(`${want}: the loading screen stays once the game runs`);
+  }
+  // The language the game keeps in its store (L switches it) wins over the browser's at the next visit.
+  const first = await language("", "en-US");
+  await first.page.evaluate("plumwick.step(5)");
+  await first.page.keyboard.press("l");
+  const stored = ((await first.page.evaluate("localStorage.getItem('plumwick.settings')")) || "")
+    .match(/key="Language" type="string" value="([^"]+)"/);
+  await first.page.close();
+  if (!stored) problems.push("L kept no language in the store");
+  else {
+    const again = await language("", "en-US");
+    await again.page.close();
+    if (again.lang !== stored[1]) problems.push(`the stored language is ${stored[1]}, the loading words are in ${again.lang}`);
+  }
+  // What a loader reports: the bar follows it, a fraction that is no number changes nothing.
+  const page = await browser.newPage();
+  await page.goto(`${url}?clock=test`, { waitUntil: "domcontentloaded" });
+  const bars = await page.evaluate(() => {
+    const bar = document.querySelector("#loading .bar > div");
+    const widths = [];
+    for (const f of [0.25, NaN, 2]) { window.plumwickPage.showLoadProgress(f, "scene 1"); widths.push(bar.style.width); }
+    return widths;
+  });
+  await page.close();
+  if (bars.join(" ") !== "25% 25% 100%") problems.push(`the bar went ${bars.join(", ")} for 0.25, NaN, 2`);
+  if (problems.length) throw new Error(problems.join("\n  "));
+});
+
+// The colours of a PNG at points [x, y] (its own pixels), decoded in a blank page.
+async function pixelsAt(browser, png, points) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (bytes, at) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = c.getContext("2d");
+      ctx.drawImage(bitmap, 0, 0);
+      return at.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)));
+    }, Array.from(png), points);
+  } finally {
+    await page.close();
+  }
+}
+
 // ---------------------------------------------------------------- the run
 
 const { server, url } = await startServer({ root: site, mounts: { "/scripts": scriptsDir } });

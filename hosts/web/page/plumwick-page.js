@@ -12,7 +12,10 @@
 (() => {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
-  const progress = document.getElementById("progress");
+  // The loading screen and its bar; where the canvas sits and when the game waits behind the hint
+  // to turn the phone; the back button's history entry (plumwick-loading.js, -layout.js, -history.js).
+  const loading = window.plumwickPage;
+  const layout = window.PlumwickLayout;
   const message = document.getElementById("message");
   const STORE_PATH = "/persist/settings.xml";
   const STORE_KEY = "plumwick.settings";
@@ -61,6 +64,7 @@
       if (tab) tab.opener = null;
       return tab !== null;
     },
+    hostCall(method) { backButton && backButton.hostCall(method); },
   };
 
   // ---- the font faces the labels are drawn in, one per font file of the pack
@@ -210,24 +214,35 @@
     window.addEventListener("keyup", (e) => {
       if (e.key === "Escape" || e.key === "Backspace") M._plumwick_back_key(0);
     });
-    // The browser's back button is the back key; the page stays.
-    history.pushState({ plumwick: true }, "");
-    window.addEventListener("popstate", () => {
-      M._plumwick_back_key(1);
-      M._plumwick_back_key(0);
-      history.pushState({ plumwick: true }, "");
+    // The browser's back button: the back key while the game has a use for it, else it leaves.
+    framesSeen = M._plumwick_frames();  // nothing drawn yet
+    backButton = new PlumwickHistory({
+      wantsBack: () => M._plumwick_wants_back() === 1,
+      backKey: () => { M._plumwick_back_key(1); M._plumwick_back_key(0); },
+      frames: () => M._plumwick_frames(),
     });
-    document.addEventListener("visibilitychange", () => M._plumwick_visibility(document.hidden ? 1 : 0));
+    // Hidden, or held upright behind the hint to turn it: the game is in the background.
+    const pause = () => M._plumwick_visibility(document.hidden || layout.upright() ? 1 : 0);
+    document.addEventListener("visibilitychange", pause);
+    layout.onChange(pause);
+    pause();
+    // Only a new size is set: setting the canvas's size clears its picture, even the same size.
+    let sent = null;
     const resize = () => {
       const dpr = window.devicePixelRatio || 1;
-      canvas.width = Math.round(canvas.clientWidth * dpr);
-      canvas.height = Math.round(canvas.clientHeight * dpr);
-      M._plumwick_resize(canvas.width, canvas.height);
+      const w = Math.round(canvas.clientWidth * dpr), h = Math.round(canvas.clientHeight * dpr);
+      if (sent && sent[0] === w && sent[1] === h) return;
+      sent = [w, h];
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+      M._plumwick_resize(w, h);
     };
     window.addEventListener("resize", resize);
+    new ResizeObserver(resize).observe(canvas);  // the toolbar shown or hidden changes only dvh
     resize();
     const frame = (t) => {
       M._plumwick_animation_frame(t);
+      afterFrames();
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
@@ -235,11 +250,21 @@
 
   // ---- start
   let audio = null;
+  let backButton = null;
+  let framesSeen = -1;
+  const afterFrames = () => {
+    if (!backButton) return;
+    backButton.update();
+    // The canvas holds a picture only right after a frame was drawn into it.
+    const frames = window.Module._plumwick_frames();
+    if (frames !== framesSeen) layout.afterFrames(canvas, frames, window.Module._plumwick_scene_changes());
+    framesSeen = frames;
+  };
   const dpr = window.devicePixelRatio || 1;
   canvas.width = Math.round(canvas.clientWidth * dpr);
   canvas.height = Math.round(canvas.clientHeight * dpr);
   if (!scripted && !webglAvailable()) {
-    progress.style.display = "none";
+    loading.hideLoading();
     say("This browser cannot show the game: it has no WebGL (it may be switched off in its settings, " +
         "or the graphics driver is not supported). Try another browser or turn WebGL on.", true);
     window.plumwickDone = { status: 1, error: "no WebGL" };
@@ -255,18 +280,21 @@
       printErr: (line) => console.warn(line),
       onRuntimeInitialized: resolve,
       onAbort: (what) => {
+        loading.hideLoading();
         say("The game stopped with an error: " + what, true);
         window.plumwickDone = { status: 1, error: String(what) };
       },
     };
     const s = document.createElement("script");
     s.src = "plumwick.js";
-    s.onerror = () => say("The game's code could not be downloaded. Reload the page to try again.", true);
+    s.onerror = () => {
+      loading.hideLoading();
+      say("The game's code could not be downloaded. Reload the page to try again.", true);
+    };
     document.body.appendChild(s);
   });
-  const bar = progress.firstElementChild;
   const pack = download(PACK_URL, (received, total) => {
-    if (total > 0) bar.style.width = `${Math.min(100, (100 * received) / total)}%`;
+    if (total > 0) loading.showLoadProgress(received / total);
   });
   const script = scripted
     ? fetch(params.get("script")).then((r) => (r.ok ? r.text() : Promise.reject(new Error(`${r.status} ${r.statusText}`))))
@@ -282,7 +310,7 @@
       // A font face per font file of the pack, named as the engine names the file ("fonts/DejaVuSans.ttf").
       if (f.path.startsWith(ASSET_ROOT) && /\.(ttf|otf)$/i.test(f.path)) await fonts.load(f.path.slice(ASSET_ROOT.length), f.bytes);
     }
-    progress.style.display = "none";
+    loading.hideLoading();
     if (error || problem) {
       const lost = expected > files.length ? ` ${expected - files.length} of ${expected} files are missing.` : "";
       say(`Some of the game's pictures and sounds did not download (${error || problem}).${lost} ` +
@@ -307,7 +335,7 @@
       M.plumwickAudio = audio;
     }
     window.plumwick = {
-      step: (n) => M._plumwick_step(n),
+      step: (n) => { M._plumwick_step(n); afterFrames(); },
       frames: () => M._plumwick_frames(),
       screenshot: (path) => (M.ccall("plumwick_screenshot", "number", ["string"], [path]) ? FS.readFile(path) : null),
       readFile: (path) => FS.readFile(path, { encoding: "utf8" }),
