@@ -29,6 +29,7 @@
 #include "sim/Options.h"
 #include "sim/Simulator.h"
 #include "toolkit/Captions.h"
+#include "toolkit/SceneFiles.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
         vellum::Events::instance().addSink([](const nlohmann::json& r) { web::logLine(vellum::logLine(r)); });
     }
     vellum::Application::setURLOpener(web::openUrl);
+    setSceneFilesShare(web::sceneFilesShare);
     if (auto sound = vellum::WebAudioBackend::open()) vellum::AudioEngine::instance().setBackend(std::move(sound));
     else vellum::log::warn("the page has no Web Audio: the game is silent");
     g_session = std::make_unique<web::WebSession>(app, options, seed, options.flags.count("test-clock") > 0);

@@ -17,5 +17,8 @@ void scriptFinished(int status);
 void firstFrameDrawn();
 // Opens a web address in a new tab (the title screen's privacy link).
 bool openUrl(const std::string& url);
+// The share 0..1 of a scene's files the page has brought into the file system (the pack comes in
+// parts; a scene waits for its own).
+float sceneFilesShare(const std::string& scene);
 
 }  // namespace web

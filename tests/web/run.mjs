@@ -59,6 +59,15 @@ async function waitReady(page) {
   await page.waitForFunction("window.plumwick || window.plumwickDone", { timeout: 60000 });
 }
 
+// The site's table of files and parts, as the page has it (hosts/web/build/make-site.mjs).
+const siteTable = JSON.parse(fs.readFileSync(path.join(site, "index.html"), "utf8")
+  .match(/<script id="plumwick-site" type="application\/json">(.*?)<\/script>/s)[1]);
+// The bytes the server sends for a file to a browser that takes brotli.
+const sentSize = (pathname) => {
+  const file = path.join(site, pathname);
+  return Math.min(...[file, file + ".br", file + ".gz"].filter((f) => fs.existsSync(f)).map((f) => fs.statSync(f).size));
+};
+
 // ---------------------------------------------------------------- the tests
 
 const tests = [];
@@ -175,13 +184,13 @@ test("storage refused or full: the settings last for the visit, said once on the
 });
 
 test("a failed or cut-short asset download: a message on the page, the game goes on with missing assets", async ({ browser }) => {
-  const packSize = fs.statSync(path.join(site, "assets.pack")).size;
+  const first = "/" + siteTable.parts[0].url;
   const cases = [
-    { name: "cut short", cut: { "/assets.pack": Math.floor(packSize / 2) } },
+    { name: "cut short", cut: { [first]: Math.floor(sentSize(first) / 2) } },
     { name: "not found", missing: true },
   ];
   for (const c of cases) {
-    const { server, url } = await startServer({ root: site, cut: c.cut || {}, missing: c.missing ? ["/assets.pack"] : [] });
+    const { server, url } = await startServer({ root: site, cut: c.cut || {}, missing: c.missing ? [first] : [] });
     try {
       const page = await openPage(browser, `${url}?clock=test&log=1`);
       await waitReady(page);
