@@ -48,11 +48,13 @@ bool FilesWait::init() {
     remote->runAction(RepeatForever::create(Sequence::create(
         DelayTime::create(0.5f), ScaleTo::create(0.5f, 1.1f), ScaleTo::create(0.5f, 1.0f, 1.1f),
         ScaleTo::create(0.5f, 1.1f, 1.0f), ScaleTo::create(0.5f, 1.0f, 1.1f), ScaleTo::create(0.5f, 1.0f))));
-    addKeyListener(this, [this](KeyCode key) {
+    auto* keys = addKeyListener(this, [this](KeyCode key) {
         if (key != KeyCode::Back || leaving_) return;
         leaving_ = true;
         Director::getInstance()->replaceScene(TransitionRoundFade::create(kTransition, Level_Screen1::scene()));
     });
+    // After the transition in, as on the other screens.
+    scheduleOnce([keys](float) { keys->setEnabled(true); }, "keys", kTransition);
     scheduleUpdate();
     return true;
 }

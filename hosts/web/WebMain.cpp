@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
     }
     vellum::Application::setURLOpener(web::openUrl);
     setSceneFilesShare(web::sceneFilesShare);
+    vellum::Events::instance().addSink([](const nlohmann::json& r) {
+        if (r.value("ev", "") == "scene") web::sceneShown(r.value("name", ""));
+    });
     if (auto sound = vellum::WebAudioBackend::open()) vellum::AudioEngine::instance().setBackend(std::move(sound));
     else vellum::log::warn("the page has no Web Audio: the game is silent");
     g_session = std::make_unique<web::WebSession>(app, options, seed, options.flags.count("test-clock") > 0);

@@ -23,6 +23,7 @@ void consoleLine(const std::string& line) { page_call("consoleLine", line.c_str(
 void keepSettings(const std::string& content) { page_call("keepSettings", content.c_str()); }
 void scriptFinished(int status) { page_finished(status); }
 void firstFrameDrawn() { page_first_frame(); }
+void sceneShown(const std::string& name) { page_call("sceneShown", name.c_str()); }
 bool openUrl(const std::string& url) { return page_open_url(url.c_str()) != 0; }
 float sceneFilesShare(const std::string& scene) { return static_cast<float>(page_scene_files_share(scene.c_str())); }
 

@@ -4,8 +4,10 @@
 // (with service-worker.js, which serves them). The build's table of files and parts is in the page
 // (<script id="plumwick-site">, written by hosts/web/build/make-site.mjs).
 //   plumwickLoader.first        the first part: {files, expected, error, problem}
+//   plumwickLoader.streamRest() the parts behind the first may come now
 //   plumwickLoader.whole        every part arrived or failed: the same for all of them
-//   plumwickLoader.onPart(fn)   fn(files) for each later part as it arrives (whole files only)
+//   plumwickLoader.onPart(fn)   fn(files) for each later part as it arrives (whole files only), and
+//                               for those that came before, unless {past: false}
 //   plumwickLoader.sceneFilesShare(scene)  the share 0..1 of the scene's parts there
 //   plumwickLoader.url(name)    a page file's name on the site
 "use strict";
@@ -107,8 +109,13 @@ window.plumwickLoader = (() => {
   function keepPart(part, bytes) {
     return keep(part.url, () => new Response(bytes, { headers: { "Content-Type": "application/octet-stream" } }));
   }
-  // The page's other files come from the browser's own cache (they are immutable).
+  // The page's other files come from the browser's own cache (they are immutable); the page is kept
+  // under its address without the query, as the service worker looks it up (it renews it each visit).
   function keepPageFiles() {
+    const here = new URL(location.href);
+    here.search = "";
+    here.hash = "";
+    keep(here.href, () => fetch(here.href));
     for (const name of Object.keys(table.files))
       if (!/^assets-.*\.pack$/.test(name)) keep(table.files[name], () => fetch(table.files[name]));
   }
@@ -146,10 +153,14 @@ window.plumwickLoader = (() => {
     return { files, expected, error: failed ? failed.error : null, problem: null };
   };
 
-  // The first part, then the others in order; a failed one is asked for again later.
+  // The first part, then the others in order once streamRest() is called (the page does when the
+  // title screen is up, so they take no bandwidth from what it needs); a failed one is asked for
+  // again later.
   const first = parts.length ? fetchPart(parts[0]).then((p) => result([p]))
     : Promise.resolve({ files: [], expected: 0, error: "the page lists no asset pack", problem: null });
-  const whole = first.then(async (r) => {
+  let streamRest;
+  const restAsked = new Promise((resolve) => { streamRest = resolve; });
+  const whole = Promise.all([first, restAsked]).then(async ([r]) => {
     for (const p of parts.slice(1)) {
       await fetchPart(p);
       deliver(p.files);
@@ -188,8 +199,9 @@ window.plumwickLoader = (() => {
   return {
     first,
     whole,
-    onPart(fn) {
-      for (const files of delivered) fn(files);
+    streamRest: () => streamRest(),
+    onPart(fn, { past = true } = {}) {
+      if (past) for (const files of delivered) fn(files);
       listeners.push(fn);
     },
     url: (name) => table.files[name] || name,
@@ -204,6 +216,7 @@ window.plumwickLoader = (() => {
     // Settles when every copy asked for is in the cache or refused (for tests).
     kept: async () => {
       await pageKept;
+      if (keeping) await navigator.serviceWorker.ready;
       for (let n = 0; n < keeps.length; n = keeps.length) await Promise.all(keeps.slice(n));
       if (!keeping) return [];
       const cache = await caches.open(CACHE);

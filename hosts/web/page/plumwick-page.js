@@ -16,6 +16,7 @@
   const message = document.getElementById("message");
   const STORE_PATH = "/persist/settings.xml";
   const STORE_KEY = "plumwick.settings";
+  const REST_LATEST_MS = 20000;  // the pack's other parts start by then even if the title never came
   const ASSET_ROOT = "/assets/";  // where the pack is unpacked, the game's asset folder
   const scripted = params.has("script");
 
@@ -54,6 +55,7 @@
     keepSettings(content) { if (!scripted) storage.write(content); },
     scriptFinished(status) { window.plumwickDone = { status }; },
     firstFrameDrawn() { window.plumwickFirstFrameMs = performance.now(); },
+    sceneShown(name) { if (name === "MainScreen") plumwickLoader.streamRest(); },
     sceneFilesShare: (scene) => plumwickLoader.sceneFilesShare(scene),
     openUrl(url) {
       const tab = window.open(url, "_blank");
@@ -215,6 +217,8 @@
   // A scripted run and the test clock take the whole pack, as the native game has it; free play
   // starts with the first part, the others following into the file system.
   const pack = scripted || params.get("clock") === "test" ? plumwickLoader.whole : plumwickLoader.first;
+  if (pack === plumwickLoader.whole) plumwickLoader.streamRest();
+  else setTimeout(() => plumwickLoader.streamRest(), REST_LATEST_MS);
   const script = scripted
     ? fetch(params.get("script")).then((r) => (r.ok ? r.text() : Promise.reject(new Error(`${r.status} ${r.statusText}`))))
     : Promise.resolve(null);
@@ -238,10 +242,9 @@
     const M = window.Module;
     const FS = M.FS;
     await writeFiles(FS, arrived.files);
-    if (pack !== plumwickLoader.whole) {
-      plumwickLoader.onPart((files) => writeFiles(FS, files));
-      plumwickLoader.whole.then(sayMissing);
-    }
+    // What arrives later (the parts behind the first, a part that failed asked for again).
+    plumwickLoader.onPart((files) => writeFiles(FS, files), { past: pack !== plumwickLoader.whole });
+    if (pack !== plumwickLoader.whole) plumwickLoader.whole.then(sayMissing);
     progress.style.display = "none";
     window.plumwickPage?.hideLoading?.();
     sayMissing(arrived);

@@ -71,6 +71,7 @@ async function hashedFile(request, hash, clientId) {
     await cache.delete(request.url);
     const name = new URL(request.url).pathname.split("/").pop();
     tell(clientId, `plumwick: the kept copy of ${name} was damaged; it is dropped and fetched again`);
+    return fetch(new Request(request, { cache: "reload" }));  // past the browser's own cache too
   }
   return fetch(request);
 }
