@@ -85,7 +85,8 @@
       return ctx;
     },
     async load(path, bytes) {
-      const family = "plumwick-font-" + this.families.size;
+      this.made = (this.made || 0) + 1;  // faces load side by side: each its own name at once
+      const family = "plumwick-font-" + this.made;
       try {
         const face = new FontFace(family, bytes);
         await face.load();
@@ -224,12 +225,14 @@
     : Promise.resolve(null);
 
   const writeFiles = async (FS, files) => {
+    const faces = [];
     for (const f of files) {
       FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf("/")));
       FS.writeFile(f.path, f.bytes);
       // A font face per font file of the pack, named as the engine names the file ("fonts/DejaVuSans.ttf").
-      if (f.path.startsWith(ASSET_ROOT) && /\.(ttf|otf)$/i.test(f.path)) await fonts.load(f.path.slice(ASSET_ROOT.length), f.bytes);
+      if (f.path.startsWith(ASSET_ROOT) && /\.(ttf|otf)$/i.test(f.path)) faces.push(fonts.load(f.path.slice(ASSET_ROOT.length), f.bytes));
     }
+    await Promise.all(faces);
   };
   const sayMissing = ({ files, expected, error, problem }) => {
     if (!error && !problem) return;

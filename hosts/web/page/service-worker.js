@@ -8,7 +8,11 @@ const CACHE = "plumwick";
 const HASHED = /\.([0-9a-f]{16})\.[^./]+$/;
 
 self.addEventListener("install", () => self.skipWaiting());
-self.addEventListener("activate", (e) => e.waitUntil(self.clients.claim()));
+// The page's request starts while the worker itself is still starting (navigation preload).
+self.addEventListener("activate", (e) => e.waitUntil(Promise.all([
+  self.clients.claim(),
+  self.registration.navigationPreload ? self.registration.navigationPreload.enable() : null,
+])));
 
 self.addEventListener("fetch", (e) => {
   const request = e.request;
@@ -16,7 +20,7 @@ self.addEventListener("fetch", (e) => {
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (request.mode === "navigate") {
-    e.respondWith(thePage(request));
+    e.respondWith(thePage(request, e.preloadResponse));
     return;
   }
   const hashed = url.pathname.match(HASHED);
@@ -31,9 +35,9 @@ const pageKey = (request) => {
   return url.href;
 };
 
-async function thePage(request) {
+async function thePage(request, preloaded) {
   try {
-    const response = await fetch(request);
+    const response = (await Promise.resolve(preloaded).catch(() => null)) || (await fetch(request));
     if (response.ok) {
       const copy = response.clone();
       caches.open(CACHE).then((c) => c.put(pageKey(request), copy)).catch(() => {
@@ -61,13 +65,10 @@ async function hashedFile(request, hash, clientId) {
   }
   const kept = await cache.match(request.url);
   if (kept) {
-    const bytes = await kept.arrayBuffer();
-    if ((await sha256(bytes)).startsWith(hash)) {
-      const headers = new Headers(kept.headers);
-      headers.delete("Content-Encoding");  // the kept bytes are the decoded ones
-      headers.delete("Content-Length");
-      return new Response(bytes, { status: 200, headers });
-    }
+    // The kept response itself goes out, not a copy of its bytes: the browser keeps the compiled
+    // code of a kept wasm file with it.
+    const answer = kept.clone();
+    if ((await sha256(await kept.arrayBuffer())).startsWith(hash)) return answer;
     await cache.delete(request.url);
     const name = new URL(request.url).pathname.split("/").pop();
     tell(clientId, `plumwick: the kept copy of ${name} was damaged; it is dropped and fetched again`);
