@@ -440,12 +440,15 @@ test("Chromium counts the page installable: its manifest, icons and favicon", as
   }
 });
 
-test("a second visit: the page answers 304 and the rest comes from the kept copies", async ({ browser }) => {
+test("a second visit: the page answers 304 and the rest comes from the kept copies; an earlier build's go", async ({ browser }) => {
   const { server, url, log } = await countingServer();
   try {
     const first = await openPage(browser, `${url}?clock=test&log=1`);
     await waitReady(first);
     const kept = await first.evaluate(() => plumwickLoader.kept());
+    // What an earlier build kept goes once this one has its own.
+    const stale = "/assets-start.0123456789abcdef.pack";
+    await first.evaluate((u) => caches.open("plumwick").then((c) => c.put(u, new Response("an earlier build's"))), stale);
     await first.close();
     for (const p of siteTable.parts) if (!kept.includes("/" + p.url)) throw new Error(`${p.url} was not kept: ${kept.join(" ")}`);
     const firstBytes = log.reduce((n, e) => n + e.bytes, 0);
@@ -453,7 +456,10 @@ test("a second visit: the page answers 304 and the rest comes from the kept copi
     const second = await openPage(browser, `${url}?clock=test&log=1`);
     await waitReady(second);
     await stepUntil(second, logHas(SCENE("MainScreen")));
+    const keptAgain = await second.evaluate(() => plumwickLoader.kept());
     await second.close();
+    if (keptAgain.includes(stale)) throw new Error("an earlier build's copy was kept on");
+    if (!keptAgain.includes(partUrl("start"))) throw new Error(`this build's copies went too: ${keptAgain.join(" ")}`);
     const bytes = log.reduce((n, e) => n + e.bytes, 0);
     const pageAnswer = log.find((e) => e.pathname === "/index.html");
     if (!pageAnswer || pageAnswer.status !== 304) throw new Error(`the page was answered ${JSON.stringify(pageAnswer)}`);

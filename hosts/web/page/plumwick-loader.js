@@ -17,7 +17,9 @@ window.plumwickLoader = (() => {
   const CACHE = "plumwick";
   const tableNode = document.getElementById("plumwick-site");
   const table = tableNode ? JSON.parse(tableNode.textContent) : { files: {}, parts: [], scenes: {} };
-  const offline = "serviceWorker" in navigator && "caches" in window && window.isSecureContext;
+  // A scripted run (?script=) is a test's, with a store of its own: it keeps nothing either.
+  const scripted = new URLSearchParams(location.search).has("script");
+  const offline = !scripted && "serviceWorker" in navigator && "caches" in window && window.isSecureContext;
   const parts = table.parts.map((p) => ({ ...p, received: 0, state: "waiting", files: [] }));
   const listeners = [];
   const delivered = [];  // the later parts' files handed over so far, for a listener that comes late
@@ -167,7 +169,25 @@ window.plumwickLoader = (() => {
     }
     return parts.length ? result(parts) : r;
   });
-  const pageKept = whole.then(() => { if (keeping) keepPageFiles(); });
+  // Copies under hashed names this build does not use are an earlier build's: they go, once this
+  // page has every part it could get.
+  async function dropOthers() {
+    const own = new Set([...Object.values(table.files)].map((n) => new URL(n, location.href).pathname));
+    try {
+      const cache = await caches.open(CACHE);
+      for (const r of await cache.keys()) {
+        const p = new URL(r.url).pathname;
+        if (/\.[0-9a-f]{16}\.[^./]+$/.test(p) && !own.has(p)) await cache.delete(r);
+      }
+    } catch (e) {
+      // Nothing kept to drop.
+    }
+  }
+  const pageKept = whole.then(() => {
+    if (!keeping) return;
+    keepPageFiles();
+    keeps.push(dropOthers());
+  });
 
   let retrying = false;
   async function retry() {
