@@ -551,6 +551,34 @@ test("a damaged kept copy is dropped and fetched again", async ({ browser }) => 
   }
 });
 
+test("the loader tells the page's loading screen the first part's progress, then that the game is up", async ({ browser }) => {
+  const { server, url } = await startServer({ root: site });
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.loadingCalls = [];
+      window.plumwickPage = {
+        showLoadProgress: (fraction) => window.loadingCalls.push(fraction),
+        hideLoading: () => window.loadingCalls.push("hidden"),
+      };
+    });
+    await page.goto(url);
+    await page.waitForFunction("window.loadingCalls.includes('hidden')", { timeout: 60000 });
+    const calls = await page.evaluate("window.loadingCalls");
+    const frames = await page.evaluate("plumwick.frames()");
+    await page.close();
+    const shares = calls.filter((c) => c !== "hidden");
+    if (!shares.length || shares.some((f, i) => typeof f !== "number" || f < 0 || f > 1 || (i && f < shares[i - 1])))
+      throw new Error(`the progress told: ${JSON.stringify(calls)}`);
+    if (calls.filter((c) => c === "hidden").length !== 1 || calls.at(-1) !== "hidden")
+      throw new Error(`the loading screen was told to go ${calls.filter((c) => c === "hidden").length} times, not last: ${JSON.stringify(calls)}`);
+    if (shares.at(-1) !== 1) throw new Error(`the progress ended at ${shares.at(-1)}`);
+    return `${shares.length} progress calls, game at frame ${frames}`;
+  } finally {
+    server.close();
+  }
+});
+
 test("the browser refuses to keep copies: the game runs online, said once on the console", async ({ browser }) => {
   const { server, url } = await startServer({ root: site });
   try {

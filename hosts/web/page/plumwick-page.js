@@ -1,7 +1,7 @@
 // The page around the game (build-web/site/): puts the asset pack's parts into the page's file
-// system as plumwick-loader.js brings them, keeps the settings store in the browser's storage, turns the page's
-// address into the game's command line, and hands it touches, keys, the back button, visibility
-// and animation frames.
+// system as plumwick-loader.js brings them, keeps the settings store in the browser's storage,
+// turns the page's address into the game's command line, and hands it touches, keys, the back
+// button, visibility and animation frames.
 //   ?captions=1                 captions on for this visit (as --captions)
 //   ?language=CODE              the voice lines' language for this visit (as --language)
 //   ?seed=N  ?log=1             seed the game; write the event log to the console ("plumwick-log ")
