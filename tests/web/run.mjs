@@ -29,11 +29,11 @@ function launch(extra = []) {
 }
 
 // The native headless run of a script: its event log lines.
-function nativeLog(script, { seed, language, render, cwd = work } = {}) {
+function nativeLog(script, { seed, language, render, assets, cwd = work } = {}) {
   const log = path.join(cwd, "native.log"), store = path.join(cwd, "native-store.xml");
   fs.rmSync(store, { force: true });
   execFileSync(game, ["--headless", ...(render ? ["--render"] : []), ...(seed ? ["--seed", seed] : []),
-    ...(language ? ["--language", language] : []),
+    ...(language ? ["--language", language] : []), ...(assets ? ["--assets", assets] : []),
     "--script", script, "--log", log, "--store", store], { cwd, stdio: "pipe" });
   return fs.readFileSync(log, "utf8").split("\n").filter(Boolean);
 }
@@ -365,6 +365,54 @@ async function openLevel(page, level) {
   await tap(...places[level]);
   await page.evaluate("plumwick.step(150)");  // the button's bounce and the round transition
 }
+
+// A part's files: [{path, bytes}] from its pack ("PWPACK1\n", index length, JSON index, bytes).
+function partFiles(part) {
+  const bytes = fs.readFileSync(path.join(site, part.url));
+  const length = bytes.readUInt32LE(8);
+  let at = 12 + length;
+  return JSON.parse(bytes.subarray(12, 12 + length).toString("utf8")).map((e) => {
+    const f = { path: e.path, bytes: bytes.subarray(at, at + e.size) };
+    at += e.size;
+    return f;
+  });
+}
+
+// What a level waits for must be all it loads: each script, played natively with only the parts its
+// scenes wait for (and the first), gives the same event log as with the whole pack.
+test("every script plays natively with only the pack's parts its scenes wait for", async () => {
+  const scripts = fs.readdirSync(scriptsDir).filter((f) => f.endsWith(".play")).sort();
+  const made = new Map();
+  const assetsOf = (names) => {
+    const key = [...names].sort().join("+");
+    if (!made.has(key)) {
+      const dir = fs.mkdtempSync(path.join(work, "parts-"));
+      for (const part of siteTable.parts.filter((p) => names.has(p.name)))
+        for (const f of partFiles(part)) {
+          const file = path.join(dir, f.path.slice("/assets/".length));
+          fs.mkdirSync(path.dirname(file), { recursive: true });
+          fs.writeFileSync(file, f.bytes);
+        }
+      made.set(key, dir);
+    }
+    return made.get(key);
+  };
+  const problems = [];
+  for (const file of scripts) {
+    const text = fs.readFileSync(path.join(scriptsDir, file), "utf8");
+    const seed = (text.match(/^#seed +(\d+)/m) || [])[1];
+    const language = (text.match(/^#language +(\S+)/m) || [])[1];
+    const cwd = fs.mkdtempSync(path.join(work, "parts-run-"));
+    const whole = nativeLog(path.join(scriptsDir, file), { seed, language, cwd });
+    const scenes = new Set(whole.map((l) => (l.match(/"ev":"scene","name":"([^"]+)"/) || [])[1]).filter(Boolean));
+    const names = new Set([siteTable.parts[0].name, ...[...scenes].flatMap((s) => siteTable.scenes[s] || [])]);
+    const some = nativeLog(path.join(scriptsDir, file), { seed, language, cwd, assets: assetsOf(names) });
+    const diff = firstDifference(whole, some);
+    if (diff) problems.push(`${file} with ${[...names].join(", ")}: ${diff}`);
+  }
+  if (problems.length) throw new Error(problems.join("\n  "));
+  return `${scripts.length} scripts`;
+});
 
 test("the server sends each file's smallest accepted form; hashed names kept a year, the page revalidated", async () => {
   const http = await import("node:http");

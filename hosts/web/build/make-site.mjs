@@ -73,7 +73,7 @@ const assets = listFiles(args.assets, "/assets").filter((e) => !leftOut.has(e.pa
 const partOf = new Map();  // asset name (English for the voice lines) -> part
 for (const part of PARTS) {
   const names = [...part.inventories.flatMap((f) => readList(path.join(args.inventory, f))),
-                 ...part.scenes.flatMap((s) => sceneFiles(s))];
+                 ...part.scenes.flatMap((s) => sceneFiles(s)), ...(part.files || [])];
   for (const n of names) if (!partOf.has(n)) partOf.set(n, part.name);
 }
 const parts = new Map([...PARTS.map((p) => p.name), REST].map((n) => [n, []]));
