@@ -103,7 +103,8 @@ window.plumwickLoader = (() => {
     try {
       const cache = await caches.open(CACHE);
       if (await cache.match(url)) return;
-      await cache.put(url, await make());
+      const response = await make();
+      if (response.ok) await cache.put(url, response);  // a failed answer is not kept
     } catch (e) {
       refuseKeeping(e);
     }
