@@ -138,8 +138,12 @@ written.set("service-worker.js", fs.readFileSync(path.join(args.stage, "service-
 
 // ---- out: each file with its compressed forms; what an earlier build left under other hashes goes
 const HASHED = /\.[0-9a-f]{16}\.[^.]+(\.gz|\.br)?$/;
-for (const f of fs.readdirSync(args.out))
-  if (HASHED.test(f) && !written.has(f.replace(/\.(gz|br)$/, ""))) fs.rmSync(path.join(args.out, f));
+// So do the unhashed names this build's files had before the site had hashed names.
+const unhashed = new Set(["assets.pack", ...Object.keys(table.files)]);
+for (const f of fs.readdirSync(args.out)) {
+  const plain = f.replace(/\.(gz|br)$/, "");
+  if ((HASHED.test(f) || unhashed.has(plain)) && !written.has(plain)) fs.rmSync(path.join(args.out, f));
+}
 const writeAtomic = (file, bytes) => {
   fs.writeFileSync(`${file}.tmp`, bytes);
   fs.renameSync(`${file}.tmp`, file);
