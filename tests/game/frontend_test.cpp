@@ -170,6 +170,7 @@ TEST_F(FrontEndTest, ALevelWhoseFilesAreNotThereYetWaitsForThem) {
         ~Unhook() { setSceneFilesShare({}); }
     } unhook;  // before share and asked go, whatever fails
     toLevelScreen();
+    FileLookup::instance().resetMissing();  // what earlier tests of this program missed
     tap(270, 450);
     seconds(1.1);
     EXPECT_EQ(events->of("scene").back()["name"], "FilesWait");
