@@ -9,12 +9,14 @@
 #include "input/EventDispatcher.h"
 #include "particles/ParticleSystem.h"
 #include "scene/Sprite.h"
+#include "screens/FilesWait.h"
 #include "screens/MainScreen.h"
 #include "screens/PhaseScenes.h"
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/Busy.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Nodes.h"
+#include "toolkit/SceneFiles.h"
 #include "toolkit/ScenePreload.h"
 #include "toolkit/Sound.h"
 #include "toolkit/TransitionRoundFade.h"
@@ -139,7 +141,8 @@ bool Level_Screen1::onTouchBegan(Touch* touch, Event*) {
             burst->resetSystem();
             scheduleOnce(&Level_Screen1::Touch_Enable, 2.0f);
             scheduleOnce(kLevelCalls[n], 1.0f);
-            preloadNextScene(phaseSceneName(n));
+            // Files not there yet are read when they are (a read-ahead would take them as missing).
+            if (sceneFilesHere(phaseSceneName(n))) preloadNextScene(phaseSceneName(n));
             break;
         }
     }
@@ -151,6 +154,10 @@ void Level_Screen1::onTouchEnded(Touch* touch, Event*) { touchPoint = convertTou
 
 void Level_Screen1::openLevel(int level) {
     demoClass::ZentPromotion_HideMoreButton();
+    if (!sceneFilesHere(phaseSceneName(level))) {
+        Director::getInstance()->replaceScene(TransitionRoundFade::create(kTransition, FilesWait::scene(level)));
+        return;
+    }
     Director::getInstance()->replaceScene(TransitionRoundFade::create(kTransition, phaseScene(level)()));
 }
 

@@ -33,5 +33,6 @@ void addPhase2Pictures(PictureBook& book);
 void addPhase3Pictures(PictureBook& book);
 void addPhase4Pictures(PictureBook& book);
 void addPhase5Pictures(PictureBook& book);
+void addPageIcons(PictureBook& book);  // the browser page's, left out of its pack
 // All of the above and the particle textures: every picture of the pack.
 void addAllPictures(PictureBook& book);

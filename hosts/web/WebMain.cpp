@@ -30,6 +30,7 @@
 #include "sim/Options.h"
 #include "sim/Simulator.h"
 #include "toolkit/Captions.h"
+#include "toolkit/SceneFiles.h"
 
 namespace {
 
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
         vellum::Events::instance().addSink([](const nlohmann::json& r) { web::logLine(vellum::logLine(r)); });
     }
     vellum::Application::setURLOpener(web::openUrl);
+    setSceneFilesShare(web::sceneFilesShare);
+    vellum::Events::instance().addSink([](const nlohmann::json& r) {
+        if (r.value("ev", "") == "scene") web::sceneShown(r.value("name", ""));
+    });
     if (auto sound = vellum::WebAudioBackend::open()) vellum::AudioEngine::instance().setBackend(std::move(sound));
     else vellum::log::warn("the page has no Web Audio: the game is silent");
     HostChannel::install(std::make_unique<web::WebHostChannel>());

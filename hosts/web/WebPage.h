@@ -17,7 +17,13 @@ void keepSettings(const std::string& content);
 void scriptFinished(int status);
 // The first frame is drawn (the page notes the time, for the benchmark of the start).
 void firstFrameDrawn();
+// A scene came on screen, by the class of its layer (the page streams the rest of the pack once
+// the title screen is up).
+void sceneShown(const std::string& name);
 // Opens a web address in a new tab (the title screen's privacy link).
 bool openUrl(const std::string& url);
+// The share 0..1 of a scene's files the page has brought into the file system (the pack comes in
+// parts; a scene waits for its own).
+float sceneFilesShare(const std::string& scene);
 
 }  // namespace web

@@ -4,10 +4,13 @@
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 #include "phases/phase2/DecorationTables.h"
+#include "screens/FilesWait.h"
 #include "screens/Level_Screen1.h"
 #include "screens/MainScreen.h"
 #include "screens/PhaseScenes.h"
+#include "scene/ProgressTimer.h"
 #include "spine/SkeletonAnimation.h"
+#include "toolkit/SceneFiles.h"
 
 using namespace vellum;
 
@@ -151,6 +154,49 @@ TEST_F(FrontEndTest, LevelButtonsWaitOffScreenThenOpenTheirPhaseOnce) {
     ASSERT_EQ(events->of("scene").back()["name"], "phase1_buildView");
     seconds(1.0);
     EXPECT_EQ(sceneName(), "phase1_buildView");
+}
+
+// A host still bringing a level's files (the browser page): the level waits on the loading
+// screen's look, its bar at the share there, and follows by itself once they all are; the back key
+// leaves the wait for level selection. Nothing of the level is read before its files are there.
+TEST_F(FrontEndTest, ALevelWhoseFilesAreNotThereYetWaitsForThem) {
+    float share = 0.25f;
+    std::vector<std::string> asked;
+    setSceneFilesShare([&](const std::string& scene) {
+        asked.push_back(scene);
+        return scene == "P2_Room_Decoration" ? share : 1.0f;
+    });
+    struct Unhook {
+        ~Unhook() { setSceneFilesShare({}); }
+    } unhook;  // before share and asked go, whatever fails
+    toLevelScreen();
+    FileLookup::instance().resetMissing();  // what earlier tests of this program missed
+    tap(270, 450);
+    seconds(1.1);
+    EXPECT_EQ(events->of("scene").back()["name"], "FilesWait");
+    seconds(1.5);
+    ASSERT_EQ(sceneName(), "FilesWait");
+    EXPECT_FLOAT_EQ(layer<FilesWait>()->progressBar->getPercentage(), 25);
+    share = 0.6f;
+    frames(2);
+    EXPECT_FLOAT_EQ(layer<FilesWait>()->progressBar->getPercentage(), 60);
+    EXPECT_EQ(FileLookup::instance().missingCount(), 0);
+    share = 1.0f;
+    ASSERT_TRUE(runUntilScene("P2_Room_Decoration", 3));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "P2_Room_Decoration"), asked.end());
+
+    // Waiting again, then the back key.
+    Director::getInstance()->reset();
+    events->clear();
+    share = 0;
+    toLevelScreen();
+    tap(270, 450);
+    seconds(2.5);
+    ASSERT_EQ(sceneName(), "FilesWait");
+    sim->key(KeyCode::Back);
+    ASSERT_TRUE(runUntilScene("Level_Screen1", 2));
+    seconds(2);
+    EXPECT_EQ(sceneName(), "Level_Screen1");
 }
 
 // Reading the title screen ahead builds nothing: the level screen is squeezed and the decoration

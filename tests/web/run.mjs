@@ -29,11 +29,11 @@ function launch(extra = []) {
 }
 
 // The native headless run of a script: its event log lines.
-function nativeLog(script, { seed, language, render, cwd = work } = {}) {
+function nativeLog(script, { seed, language, render, assets, cwd = work } = {}) {
   const log = path.join(cwd, "native.log"), store = path.join(cwd, "native-store.xml");
   fs.rmSync(store, { force: true });
   execFileSync(game, ["--headless", ...(render ? ["--render"] : []), ...(seed ? ["--seed", seed] : []),
-    ...(language ? ["--language", language] : []),
+    ...(language ? ["--language", language] : []), ...(assets ? ["--assets", assets] : []),
     "--script", script, "--log", log, "--store", store], { cwd, stdio: "pipe" });
   return fs.readFileSync(log, "utf8").split("\n").filter(Boolean);
 }
@@ -58,6 +58,15 @@ async function openPage(browser, url, { touch = false } = {}) {
 async function waitReady(page) {
   await page.waitForFunction("window.plumwick || window.plumwickDone", { timeout: 60000 });
 }
+
+// The site's table of files and parts, as the page has it (hosts/web/build/make-site.mjs).
+const siteTable = JSON.parse(fs.readFileSync(path.join(site, "index.html"), "utf8")
+  .match(/<script id="plumwick-site" type="application\/json">(.*?)<\/script>/s)[1]);
+// The bytes the server sends for a file to a browser that takes brotli.
+const sentSize = (pathname) => {
+  const file = path.join(site, pathname);
+  return Math.min(...[file, file + ".br", file + ".gz"].filter((f) => fs.existsSync(f)).map((f) => fs.statSync(f).size));
+};
 
 // ---------------------------------------------------------------- the tests
 
@@ -175,13 +184,13 @@ test("storage refused or full: the settings last for the visit, said once on the
 });
 
 test("a failed or cut-short asset download: a message on the page, the game goes on with missing assets", async ({ browser }) => {
-  const packSize = fs.statSync(path.join(site, "assets.pack")).size;
+  const first = "/" + siteTable.parts[0].url;
   const cases = [
-    { name: "cut short", cut: { "/assets.pack": Math.floor(packSize / 2) } },
+    { name: "cut short", cut: { [first]: Math.floor(sentSize(first) / 2) } },
     { name: "not found", missing: true },
   ];
   for (const c of cases) {
-    const { server, url } = await startServer({ root: site, cut: c.cut || {}, missing: c.missing ? ["/assets.pack"] : [] });
+    const { server, url } = await startServer({ root: site, cut: c.cut || {}, missing: c.missing ? [first] : [] });
     try {
       const page = await openPage(browser, `${url}?clock=test&log=1`);
       await waitReady(page);
@@ -312,6 +321,331 @@ test("level 2 by real touches: the native replay gives the same event log and pi
     results.push(`${(verdict.differing * 100).toFixed(2)} % differ, ${(verdict.far * 100).toFixed(2)} % beyond, largest ${verdict.largest}`);
   }
   return `the three pictures against the native ones (tolerance ${CHANNEL_TOLERANCE}/255): ${results.join("; ")}`;
+});
+
+// ---------------------------------------------------------------- the network: compressed, kept, offline
+
+// A server of its own for a test: what it sent is counted (pathname -> bytes, and the statuses).
+async function countingServer(options = {}) {
+  const log = [];
+  const s = await startServer({ root: site, sent: (pathname, bytes, status) => log.push({ pathname, bytes, status }), ...options });
+  return { ...s, log };
+}
+const partUrl = (name) => "/" + siteTable.parts.find((p) => p.name === name).url;
+const stepUntil = async (page, what, limitMs = 60000) => {
+  const until = Date.now() + limitMs;
+  while (!(await page.evaluate(what))) {
+    if (Date.now() > until) {
+      const scenes = (await page.evaluate("window.plumwickLog")).filter((l) => l.includes('"ev":"scene"'));
+      throw new Error(`never came: ${what}; the scenes: ${scenes.map((l) => l.match(/"name":"([^"]*)"/)[1]).join(", ")}`);
+    }
+    await page.evaluate("plumwick.step(10)");
+  }
+};
+const logHas = (text) => `window.plumwickLog.some((l) => l.includes(${JSON.stringify(text)}))`;
+const SCENE = (name) => `"ev":"scene","name":"${name}"`;
+
+// From the title screen into a level by real touches (the level-2 session's places and waits).
+async function openLevel(page, level) {
+  const cdp = await page.createCDPSession();
+  const tap = async (x, y) => {
+    for (const type of ["touchStart", "touchEnd"]) {
+      await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: 768 - y, id: 0 }] });
+      await page.evaluate("plumwick.step(1)");
+    }
+  };
+  const places = { 1: [190, 220], 2: [270, 450], 3: [540, 640], 4: [800, 450], 5: [860, 220] };
+  if (!(await page.evaluate(logHas(SCENE("Level_Screen1"))))) {
+    await stepUntil(page, logHas(SCENE("MainScreen")));
+    await page.evaluate("plumwick.step(210)");
+    await tap(290, 189);  // play
+    await stepUntil(page, logHas(SCENE("Level_Screen1")));
+  }
+  await page.evaluate("plumwick.step(240)");  // the buttons fly in
+  await tap(...places[level]);
+  await page.evaluate("plumwick.step(150)");  // the button's bounce and the round transition
+}
+
+// A part's files: [{path, bytes}] from its pack ("PWPACK1\n", index length, JSON index, bytes).
+function partFiles(part) {
+  const bytes = fs.readFileSync(path.join(site, part.url));
+  const length = bytes.readUInt32LE(8);
+  let at = 12 + length;
+  return JSON.parse(bytes.subarray(12, 12 + length).toString("utf8")).map((e) => {
+    const f = { path: e.path, bytes: bytes.subarray(at, at + e.size) };
+    at += e.size;
+    return f;
+  });
+}
+
+// What a level waits for must be all it loads: each script, played natively with only the parts its
+// scenes wait for (and the first), gives the same event log as with the whole pack.
+test("every script plays natively with only the pack's parts its scenes wait for", async () => {
+  const scripts = fs.readdirSync(scriptsDir).filter((f) => f.endsWith(".play")).sort();
+  const made = new Map();
+  const assetsOf = (names) => {
+    const key = [...names].sort().join("+");
+    if (!made.has(key)) {
+      const dir = fs.mkdtempSync(path.join(work, "parts-"));
+      for (const part of siteTable.parts.filter((p) => names.has(p.name)))
+        for (const f of partFiles(part)) {
+          const file = path.join(dir, f.path.slice("/assets/".length));
+          fs.mkdirSync(path.dirname(file), { recursive: true });
+          fs.writeFileSync(file, f.bytes);
+        }
+      made.set(key, dir);
+    }
+    return made.get(key);
+  };
+  const problems = [];
+  for (const file of scripts) {
+    const text = fs.readFileSync(path.join(scriptsDir, file), "utf8");
+    const seed = (text.match(/^#seed +(\d+)/m) || [])[1];
+    const language = (text.match(/^#language +(\S+)/m) || [])[1];
+    const cwd = fs.mkdtempSync(path.join(work, "parts-run-"));
+    const whole = nativeLog(path.join(scriptsDir, file), { seed, language, cwd });
+    const scenes = new Set(whole.map((l) => (l.match(/"ev":"scene","name":"([^"]+)"/) || [])[1]).filter(Boolean));
+    const names = new Set([siteTable.parts[0].name, ...[...scenes].flatMap((s) => siteTable.scenes[s] || [])]);
+    const some = nativeLog(path.join(scriptsDir, file), { seed, language, cwd, assets: assetsOf(names) });
+    const diff = firstDifference(whole, some);
+    if (diff) problems.push(`${file} with ${[...names].join(", ")}: ${diff}`);
+  }
+  if (problems.length) throw new Error(problems.join("\n  "));
+  return `${scripts.length} scripts`;
+});
+
+test("the server sends each file's smallest accepted form; hashed names kept a year, the page revalidated", async () => {
+  const http = await import("node:http");
+  const zlib = await import("node:zlib");
+  const { server, url } = await startServer({ root: site });
+  const get = (pathname, headers = {}) => new Promise((resolve, reject) => {
+    http.get(new URL(pathname, url), { headers }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+  const decode = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, undefined: (b) => b };
+  try {
+    const wasm = "/" + siteTable.files["plumwick.wasm"];
+    const cases = [
+      { file: wasm, accept: "gzip, deflate, br", encoding: "br" },
+      { file: wasm, accept: "gzip", encoding: "gzip" },
+      { file: wasm, accept: "br;q=0, gzip", encoding: "gzip" },
+      { file: wasm, accept: "", encoding: undefined },
+      { file: partUrl("start"), accept: "br", encoding: "br" },
+      { file: "/" + siteTable.files["favicon.png"], accept: "br, gzip", encoding: undefined },  // a PNG compresses no further
+      { file: "/", accept: "br", encoding: "br", page: true },
+      { file: "/service-worker.js", accept: "gzip", encoding: "gzip", page: true },
+    ];
+    for (const c of cases) {
+      const r = await get(c.file, { "Accept-Encoding": c.accept });
+      const where = `${c.file} (Accept-Encoding "${c.accept}")`;
+      if (r.status !== 200) throw new Error(`${where}: status ${r.status}`);
+      if (r.headers["content-encoding"] !== c.encoding) throw new Error(`${where}: sent as ${r.headers["content-encoding"]}, not ${c.encoding}`);
+      const own = fs.readFileSync(path.join(site, c.file === "/" ? "index.html" : c.file));
+      if (!decode[c.encoding](r.body).equals(own)) throw new Error(`${where}: the body is not the file's bytes`);
+      if (c.page) {
+        if (r.headers["cache-control"] !== "no-cache" || !r.headers.etag) throw new Error(`${where}: not revalidated (${r.headers["cache-control"]}, ETag ${r.headers.etag})`);
+        const again = await get(c.file, { "Accept-Encoding": c.accept, "If-None-Match": r.headers.etag });
+        if (again.status !== 304 || again.body.length !== 0) throw new Error(`${where}: the same ETag got ${again.status}`);
+      } else if (r.headers["cache-control"] !== "public, max-age=31536000, immutable") {
+        throw new Error(`${where}: Cache-Control ${r.headers["cache-control"]}`);
+      }
+    }
+    // Every file but the page and its service worker under the hash of its own bytes.
+    for (const [name, hashed] of Object.entries(siteTable.files)) {
+      const bytes = fs.readFileSync(path.join(site, hashed));
+      const hash = (await import("node:crypto")).createHash("sha256").update(bytes).digest("hex").slice(0, 16);
+      if (!hashed.includes(`.${hash}.`)) throw new Error(`${name} is served as ${hashed}, its bytes' hash is ${hash}`);
+    }
+  } finally {
+    server.close();
+  }
+});
+
+test("Chromium counts the page installable: its manifest, icons and favicon", async ({ everyday }) => {
+  const { server, url } = await startServer({ root: site });
+  try {
+    const page = await openPage(everyday, `${url}?clock=test`);  // an incognito window installs nothing
+    await waitReady(page);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    const { url: manifestUrl, errors, data } = await cdp.send("Page.getAppManifest");
+    const icon = await page.$eval("link[rel=icon]", (l) => l.href);
+    const iconStatus = await page.evaluate((u) => fetch(u).then((r) => r.status + " " + r.headers.get("Content-Type")), icon);
+    await page.close();
+    if (installabilityErrors.length) throw new Error(`installability errors: ${JSON.stringify(installabilityErrors)}`);
+    if (!manifestUrl || errors.length) throw new Error(`the manifest ${manifestUrl}: ${JSON.stringify(errors)}`);
+    const manifest = JSON.parse(data);
+    if (manifest.display !== "fullscreen" || manifest.orientation !== "landscape" || !/plumwick/.test(manifest.name))
+      throw new Error(`the manifest says ${data}`);
+    const sizes = manifest.icons.map((i) => i.sizes).sort();
+    if (sizes.join() !== "192x192,512x512") throw new Error(`the manifest's icons: ${sizes}`);
+    if (!/favicon\.[0-9a-f]{16}\.png$/.test(icon) || iconStatus !== "200 image/png") throw new Error(`the favicon ${icon}: ${iconStatus}`);
+  } finally {
+    server.close();
+  }
+});
+
+test("a second visit: the page answers 304 and the rest comes from the kept copies; an earlier build's go", async ({ browser }) => {
+  const { server, url, log } = await countingServer();
+  try {
+    const first = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(first);
+    const kept = await first.evaluate(() => plumwickLoader.kept());
+    // What an earlier build kept goes once this one has its own.
+    const stale = "/assets-start.0123456789abcdef.pack";
+    await first.evaluate((u) => caches.open("plumwick").then((c) => c.put(u, new Response("an earlier build's"))), stale);
+    await first.close();
+    for (const p of siteTable.parts) if (!kept.includes("/" + p.url)) throw new Error(`${p.url} was not kept: ${kept.join(" ")}`);
+    const firstBytes = log.reduce((n, e) => n + e.bytes, 0);
+    log.length = 0;
+    const second = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(second);
+    await stepUntil(second, logHas(SCENE("MainScreen")));
+    const keptAgain = await second.evaluate(() => plumwickLoader.kept());
+    await second.close();
+    if (keptAgain.includes(stale)) throw new Error("an earlier build's copy was kept on");
+    if (!keptAgain.includes(partUrl("start"))) throw new Error(`this build's copies went too: ${keptAgain.join(" ")}`);
+    const bytes = log.reduce((n, e) => n + e.bytes, 0);
+    const pageAnswer = log.find((e) => e.pathname === "/index.html");
+    if (!pageAnswer || pageAnswer.status !== 304) throw new Error(`the page was answered ${JSON.stringify(pageAnswer)}`);
+    if (bytes > 100 * 1024) throw new Error(`the second visit took ${bytes} bytes: ${JSON.stringify(log)}`);
+    return `first visit ${(firstBytes / 1048576).toFixed(2)} MB, second ${bytes} bytes (${log.map((e) => `${e.pathname} ${e.status}`).join(", ")})`;
+  } finally {
+    server.close();
+  }
+});
+
+test("offline after one visit: the title and a fetched level play, a level never fetched waits and says so", async ({ browser }) => {
+  const { server, url } = await startServer({ root: site, missing: [partUrl("phase4")] });
+  const page = await openPage(browser, `${url}?clock=test&log=1`, { touch: true });
+  try {
+    await waitReady(page);
+    await page.evaluate(() => plumwickLoader.kept());
+    await server.closeAll();  // the network is gone
+    await page.reload({ waitUntil: "domcontentloaded" });
+    await waitReady(page);
+    await openLevel(page, 4);
+    await page.evaluate("plumwick.step(60)");
+    const message = await page.$eval("#message", (m) => (getComputedStyle(m).display === "none" ? "" : m.textContent));
+    if (!(await page.evaluate(logHas(SCENE("FilesWait")))) || (await page.evaluate(logHas(SCENE("P4_Star_Puzzel")))))
+      throw new Error("level 4, never fetched, did not wait for its files");
+    if (!/did not download/.test(message)) throw new Error(`no message on the page (got "${message}")`);
+    await page.keyboard.down("Escape");  // back to level selection
+    await page.evaluate("plumwick.step(2)");
+    await page.keyboard.up("Escape");
+    await page.evaluate("plumwick.step(90)");
+    await openLevel(page, 2);
+    await stepUntil(page, logHas(SCENE("P2_Room_Decoration")));
+    const log = await page.evaluate("window.plumwickLog");
+    const missing = log.filter((l) => l.includes('"ev":"missing_asset"'));
+    if (missing.length) throw new Error(`offline, files were missing: ${missing.slice(0, 3).join("\n")}`);
+  } finally {
+    await page.close();
+    server.close();
+  }
+});
+
+test("a part cut short mid-stream: its level waits with the message and plays once the network is back", async ({ browser }) => {
+  let cutting = true;
+  const phase2 = partUrl("phase2");
+  const { server, url } = await startServer({ root: site, cut: (p) => (cutting && p === phase2 ? Math.floor(sentSize(phase2) / 2) : undefined) });
+  const page = await openPage(browser, `${url}?clock=test&log=1`, { touch: true });
+  try {
+    await waitReady(page);
+    await openLevel(page, 2);
+    await page.evaluate("plumwick.step(60)");
+    const message = await page.$eval("#message", (m) => (getComputedStyle(m).display === "none" ? "" : m.textContent));
+    if (!/did not download/.test(message)) throw new Error(`no message on the page (got "${message}")`);
+    if (!(await page.evaluate(logHas(SCENE("FilesWait"))))) throw new Error("level 2 did not wait for its files");
+    if (await page.evaluate(logHas(SCENE("P2_Room_Decoration")))) throw new Error("level 2 opened without its files");
+    cutting = false;
+    await page.evaluate(() => window.dispatchEvent(new Event("online")));
+    await stepUntil(page, logHas(SCENE("P2_Room_Decoration")));
+    const log = await page.evaluate("window.plumwickLog");
+    const missing = log.filter((l) => l.includes('"ev":"missing_asset"'));
+    if (missing.length) throw new Error(`level 2 came with files missing: ${missing.slice(0, 3).join("\n")}`);
+  } finally {
+    await page.close();
+    server.close();
+  }
+});
+
+test("a damaged kept copy is dropped and fetched again", async ({ browser }) => {
+  const { server, url, log } = await countingServer();
+  const first = partUrl("start");
+  try {
+    const page = await openPage(browser, `${url}?clock=test`);
+    await waitReady(page);
+    await page.evaluate(() => plumwickLoader.kept());
+    await page.evaluate((u) => caches.open("plumwick").then((c) => c.put(u, new Response("damaged"))), first);
+    log.length = 0;
+    page.consoleLines.length = 0;
+    await page.goto(`${url}?clock=test&log=1`, { waitUntil: "domcontentloaded" });
+    await waitReady(page);
+    await stepUntil(page, logHas(SCENE("MainScreen")));
+    await page.evaluate(() => plumwickLoader.kept());
+    const size = await page.evaluate((u) => caches.open("plumwick").then((c) => c.match(u)).then((r) => r.arrayBuffer()).then((b) => b.byteLength), first);
+    const missing = (await page.evaluate("window.plumwickLog")).filter((l) => l.includes('"ev":"missing_asset"'));
+    await page.close();
+    if (!page.consoleLines.some((l) => l.includes("was damaged"))) throw new Error(`nothing said about the damaged copy:\n${page.consoleLines.join("\n")}`);
+    if (!log.some((e) => e.pathname === first && e.status === 200)) throw new Error("the damaged part was not fetched again");
+    if (missing.length) throw new Error(`files were missing: ${missing[0]}`);
+    if (size !== siteTable.parts[0].size) throw new Error(`the kept copy has ${size} bytes, not ${siteTable.parts[0].size}`);
+  } finally {
+    server.close();
+  }
+});
+
+test("the loader tells the page's loading screen the first part's progress, then that the game is up", async ({ browser }) => {
+  const { server, url } = await startServer({ root: site });
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.loadingCalls = [];
+      window.plumwickPage = {
+        showLoadProgress: (fraction) => window.loadingCalls.push(fraction),
+        hideLoading: () => window.loadingCalls.push("hidden"),
+      };
+    });
+    await page.goto(url);
+    await page.waitForFunction("window.loadingCalls.includes('hidden')", { timeout: 60000 });
+    const calls = await page.evaluate("window.loadingCalls");
+    const frames = await page.evaluate("plumwick.frames()");
+    await page.close();
+    const shares = calls.filter((c) => c !== "hidden");
+    if (!shares.length || shares.some((f, i) => typeof f !== "number" || f < 0 || f > 1 || (i && f < shares[i - 1])))
+      throw new Error(`the progress told: ${JSON.stringify(calls)}`);
+    if (calls.filter((c) => c === "hidden").length !== 1 || calls.at(-1) !== "hidden")
+      throw new Error(`the loading screen was told to go ${calls.filter((c) => c === "hidden").length} times, not last: ${JSON.stringify(calls)}`);
+    if (shares.at(-1) !== 1) throw new Error(`the progress ended at ${shares.at(-1)}`);
+    return `${shares.length} progress calls, game at frame ${frames}`;
+  } finally {
+    server.close();
+  }
+});
+
+test("the browser refuses to keep copies: the game runs online, said once on the console", async ({ browser }) => {
+  const { server, url } = await startServer({ root: site });
+  try {
+    const page = await browser.newPage();
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    await page.evaluateOnNewDocument(() => {
+      Cache.prototype.put = () => Promise.reject(new DOMException("the quota is used up", "QuotaExceededError"));
+    });
+    await page.goto(`${url}?clock=test&log=1`);
+    await waitReady(page);
+    await page.evaluate(() => plumwickLoader.kept());
+    await stepUntil(page, logHas(SCENE("MainScreen")));
+    await page.close();
+    const said = lines.filter((l) => l.includes("does not keep the game for offline play"));
+    if (said.length !== 1) throw new Error(`${said.length} console lines about it:\n${lines.join("\n")}`);
+  } finally {
+    server.close();
+  }
 });
 
 // Decodes two PNGs in a blank page and counts the pixels where a channel differs by more than the tolerance.
@@ -595,13 +929,14 @@ async function pixelsAt(browser, png, points) {
 const { server, url } = await startServer({ root: site, mounts: { "/scripts": scriptsDir } });
 const browser = await launch();
 let passed = 0, failed = 0;
-// PLUMWICK_WEB_TESTS=WORD runs only the tests whose name holds WORD.
+// PLUMWICK_WEB_TESTS=WORD runs only the tests whose name holds WORD. Each test has a browser
+// context of its own (incognito); `everyday` is the browser's default one, for what incognito lacks.
 const only = process.env.PLUMWICK_WEB_TESTS;
 for (const t of tests.filter((t) => !only || t.name.includes(only))) {
   const started = Date.now();
   const context = await browser.createBrowserContext();  // each test with a storage of its own
   try {
-    const note = await t.fn({ browser: context, url });
+    const note = await t.fn({ browser: context, url, everyday: browser });
     ++passed;
     console.log(`ok    ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s${note ? `; ${note}` : ""})`);
   } catch (e) {

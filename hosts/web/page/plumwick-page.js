@@ -1,7 +1,7 @@
-// The page around the game (build-web/site/): downloads the asset pack with a progress bar into
-// the page's file system, keeps the settings store in the browser's storage, turns the page's
-// address into the game's command line, and hands it touches, keys, the back button, visibility
-// and animation frames.
+// The page around the game (build-web/site/): puts the asset pack's parts into the page's file
+// system as plumwick-loader.js brings them, keeps the settings store in the browser's storage,
+// turns the page's address into the game's command line, and hands it touches, keys, the back
+// button, visibility and animation frames.
 //   ?captions=1                 captions on for this visit (as --captions)
 //   ?language=CODE              the voice lines' language for this visit (as --language)
 //   ?seed=N  ?log=1             seed the game; write the event log to the console ("plumwick-log ")
@@ -19,9 +19,8 @@
   const message = document.getElementById("message");
   const STORE_PATH = "/persist/settings.xml";
   const STORE_KEY = "plumwick.settings";
-  const PACK_URL = "assets.pack";
+  const REST_LATEST_MS = 20000;  // the pack's other parts start by then even if the title never came
   const ASSET_ROOT = "/assets/";  // where the pack is unpacked, the game's asset folder
-  const STALL_MS = 30000;  // a download that brings nothing for this long is given up
   const scripted = params.has("script");
 
   window.plumwickLog = [];
@@ -59,6 +58,8 @@
     keepSettings(content) { if (!scripted) storage.write(content); },
     scriptFinished(status) { window.plumwickDone = { status }; },
     firstFrameDrawn() { window.plumwickFirstFrameMs = performance.now(); },
+    sceneShown(name) { if (name === "MainScreen") plumwickLoader.streamRest(); },
+    sceneFilesShare: (scene) => plumwickLoader.sceneFilesShare(scene),
     openUrl(url) {
       const tab = window.open(url, "_blank");
       if (tab) tab.opener = null;
@@ -88,7 +89,8 @@
       return ctx;
     },
     async load(path, bytes) {
-      const family = "plumwick-font-" + this.families.size;
+      this.made = (this.made || 0) + 1;  // faces load side by side: each its own name at once
+      const family = "plumwick-font-" + this.made;
       try {
         const face = new FontFace(family, bytes);
         await face.load();
@@ -99,58 +101,6 @@
       }
     },
   };
-
-  // ---- the asset pack: "PWPACK1\n", index length, JSON index [{path, size}], the files' bytes
-  async function download(url, onProgress) {
-    const abort = new AbortController();
-    let stall = setTimeout(() => abort.abort(), STALL_MS);
-    const chunks = [];
-    let received = 0, total = 0, error = null;
-    try {
-      const response = await fetch(url, { signal: abort.signal, cache: "no-cache" });
-      if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText}`);
-      total = Number(response.headers.get("Content-Length")) || 0;
-      const reader = response.body.getReader();
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        chunks.push(value);
-        received += value.length;
-        clearTimeout(stall);
-        stall = setTimeout(() => abort.abort(), STALL_MS);
-        onProgress(received, total);
-      }
-    } catch (e) {
-      error = abort.signal.aborted ? `nothing arrived for ${STALL_MS / 1000} s` : e.message;
-    }
-    clearTimeout(stall);
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const c of chunks) { bytes.set(c, at); at += c.length; }
-    return { bytes, error };
-  }
-
-  // The files that arrived whole; a cut-short pack gives those before the cut.
-  function unpack(bytes) {
-    const magic = new TextDecoder().decode(bytes.subarray(0, 8));
-    if (bytes.length < 12 || magic !== "PWPACK1\n") return { files: [], expected: 0, problem: "it is no asset pack" };
-    const indexLength = new DataView(bytes.buffer, bytes.byteOffset + 8, 4).getUint32(0, true);
-    if (12 + indexLength > bytes.length) return { files: [], expected: 0, problem: "it was cut short" };
-    let index;
-    try {
-      index = JSON.parse(new TextDecoder().decode(bytes.subarray(12, 12 + indexLength)));
-    } catch (e) {
-      return { files: [], expected: 0, problem: "its index is damaged" };
-    }
-    const files = [];
-    let at = 12 + indexLength;
-    for (const entry of index) {
-      if (at + entry.size > bytes.length) break;
-      files.push({ path: entry.path, bytes: bytes.subarray(at, at + entry.size) });
-      at += entry.size;
-    }
-    return { files, expected: index.length, problem: files.length < index.length ? "it was cut short" : null };
-  }
 
   // ---- the command line from the address
   function commandLine() {
@@ -278,6 +228,7 @@
       plumwickFonts: fonts,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
+      locateFile: (file) => plumwickLoader.url(file),
       onRuntimeInitialized: resolve,
       onAbort: (what) => {
         loading.hideLoading();
@@ -286,37 +237,48 @@
       },
     };
     const s = document.createElement("script");
-    s.src = "plumwick.js";
+    s.src = plumwickLoader.url("plumwick.js");
     s.onerror = () => {
       loading.hideLoading();
       say("The game's code could not be downloaded. Reload the page to try again.", true);
     };
     document.body.appendChild(s);
   });
-  const pack = download(PACK_URL, (received, total) => {
-    if (total > 0) loading.showLoadProgress(received / total);
-  });
+  // A scripted run and the test clock take the whole pack, as the native game has it; free play
+  // starts with the first part, the others following into the file system.
+  const pack = scripted || params.get("clock") === "test" ? plumwickLoader.whole : plumwickLoader.first;
+  if (pack === plumwickLoader.whole) plumwickLoader.streamRest();
+  else setTimeout(() => plumwickLoader.streamRest(), REST_LATEST_MS);
   const script = scripted
     ? fetch(params.get("script")).then((r) => (r.ok ? r.text() : Promise.reject(new Error(`${r.status} ${r.statusText}`))))
     : Promise.resolve(null);
 
-  Promise.all([runtime, pack, script.catch((e) => ({ failed: e }))]).then(async ([, { bytes, error }, scriptText]) => {
-    const M = window.Module;
-    const FS = M.FS;
-    const { files, expected, problem } = unpack(bytes);
+  const writeFiles = async (FS, files) => {
+    const faces = [];
     for (const f of files) {
       FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf("/")));
       FS.writeFile(f.path, f.bytes);
       // A font face per font file of the pack, named as the engine names the file ("fonts/DejaVuSans.ttf").
-      if (f.path.startsWith(ASSET_ROOT) && /\.(ttf|otf)$/i.test(f.path)) await fonts.load(f.path.slice(ASSET_ROOT.length), f.bytes);
+      if (f.path.startsWith(ASSET_ROOT) && /\.(ttf|otf)$/i.test(f.path)) faces.push(fonts.load(f.path.slice(ASSET_ROOT.length), f.bytes));
     }
+    await Promise.all(faces);
+  };
+  const sayMissing = ({ files, expected, error, problem }) => {
+    if (!error && !problem) return;
+    const lost = expected > files.length ? ` ${expected - files.length} of ${expected} files are missing.` : "";
+    say(`Some of the game's pictures and sounds did not download (${error || problem}).${lost} ` +
+        "The game goes on without them; reload the page to try again.", false);
+  };
+
+  Promise.all([runtime, pack, script.catch((e) => ({ failed: e }))]).then(async ([, arrived, scriptText]) => {
+    const M = window.Module;
+    const FS = M.FS;
+    await writeFiles(FS, arrived.files);
+    // What arrives later (the parts behind the first, a part that failed asked for again).
+    plumwickLoader.onPart((files) => writeFiles(FS, files), { past: pack !== plumwickLoader.whole });
+    if (pack !== plumwickLoader.whole) plumwickLoader.whole.then(sayMissing);
     loading.hideLoading();
-    if (error || problem) {
-      const lost = expected > files.length ? ` ${expected - files.length} of ${expected} files are missing.` : "";
-      say(`Some of the game's pictures and sounds did not download (${error || problem}).${lost} ` +
-          "The game goes on without them; reload the page to try again.", false);
-      console.warn(`plumwick: the asset pack did not download whole: ${error || problem}; ${files.length} files arrived`);
-    }
+    sayMissing(arrived);
     FS.mkdirTree("/run");
     FS.mkdirTree("/persist");
     if (scripted) {
