@@ -208,7 +208,9 @@ private:
             if (t.menuItem) buttons.push_back(&t);
         if (buttons.empty()) {
             for (const auto& t : targets_) buttons.push_back(&t);
-            std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
+            // Stable: boxes of one size keep the tree's order (std::sort leaves ties in whatever
+            // order its library's algorithm gives, and libraries differ).
+            std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
                 return a->box.size.width * a->box.size.height < b->box.size.width * b->box.size.height;
             });
             buttons.resize((buttons.size() + 1) / 2);
