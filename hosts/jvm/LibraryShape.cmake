@@ -6,7 +6,9 @@ execute_process(COMMAND ${READELF} -d --wide ${LIBRARY} OUTPUT_VARIABLE dynamic 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf -d ${LIBRARY} failed")
 endif()
-set(allowed libc libm libdl libpthread libgcc_s libstdc\\+\\+ ld-linux[-a-z0-9_]* libz libEGL libGLESv2)
+# The C++ runtime is gcc's (libstdc++, libgcc_s) or LLVM's (libc++, libc++abi and its libunwind).
+set(allowed libc libm libdl libpthread libgcc_s libstdc\\+\\+ libc\\+\\+ libc\\+\\+abi libunwind ld-linux[-a-z0-9_]*
+            libz libEGL libGLESv2)
 string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[([^]]+)\\]" needed_lines "${dynamic}")
 set(bad)
 foreach(line ${needed_lines})
