@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/assetcheck/AssetCheck.h"
 #include "sim/InputRecorder.h"
 

@@ -3,6 +3,7 @@
 #   ensure_packages play        building and playing natively (./play)
 #   ensure_packages play web    and the browser build (./play --web)
 #   ensure_packages test        everything ./test builds and runs
+#   ensure_packages test libcxx  and the clang + libc++ build (./test --libcxx)
 # Any further arguments are packages of their own (./test --fuzz adds clang). To see the list
 # without installing anything: PLUMWICK_PRINT_PACKAGES=1 ensure_packages play web
 PLUMWICK_PLAY_PACKAGES=(
@@ -26,6 +27,9 @@ PLUMWICK_TEST_PACKAGES=(
   xvfb xauth
   chromium
 )
+# The clang + libc++ build (./test --libcxx): the compiler, the library and its ABI layer, and the
+# sources of GoogleTest (built there against libc++; Benchmark and pugixml come by apt-get source).
+PLUMWICK_LIBCXX_PACKAGES=(clang libc++-dev libc++abi-dev googletest dpkg-dev)
 
 ensure_packages() {
   local wanted=() p
@@ -37,6 +41,7 @@ ensure_packages() {
             # The JVM tests need a JDK (javac and jni.h), the browser tests npm; any installed one will do.
             command -v javac >/dev/null 2>&1 || wanted+=(default-jdk-headless)
             command -v npm >/dev/null 2>&1 || wanted+=(npm) ;;
+      libcxx) wanted+=("${PLUMWICK_LIBCXX_PACKAGES[@]}") ;;
       *) wanted+=("$1") ;;
     esac
     shift

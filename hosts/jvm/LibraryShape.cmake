@@ -8,7 +8,10 @@ execute_process(COMMAND ${READELF} -d --wide ${LIBRARY} OUTPUT_VARIABLE dynamic 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf -d ${LIBRARY} failed")
 endif()
-set(allowed libc libm libdl libpthread libgcc_s libstdc\\+\\+ libc\\+\\+_shared ld-linux[-a-z0-9_]* libz libEGL libGLESv2)
+# The C++ runtime is gcc's (libstdc++, libgcc_s) or LLVM's (libc++, libc++abi and its libunwind;
+# libc++_shared on a phone).
+set(allowed libc libm libdl libpthread libgcc_s libstdc\\+\\+ libc\\+\\+ libc\\+\\+abi libc\\+\\+_shared libunwind
+            ld-linux[-a-z0-9_]* libz libEGL libGLESv2)
 if(ANDROID_LOG)
   list(APPEND allowed liblog)
 endif()

@@ -603,12 +603,21 @@ test("the loader tells the page's loading screen the first part's progress, then
   const { server, url } = await startServer({ root: site });
   try {
     const page = await browser.newPage();
+    // Listens in on the page's own loading screen as it is set up.
     await page.evaluateOnNewDocument(() => {
       window.loadingCalls = [];
-      window.plumwickPage = {
-        showLoadProgress: (fraction) => window.loadingCalls.push(fraction),
-        hideLoading: () => window.loadingCalls.push("hidden"),
-      };
+      let screen;
+      Object.defineProperty(window, "plumwickPage", {
+        configurable: true,
+        get: () => screen,
+        set: (v) => {
+          const show = v.showLoadProgress, hide = v.hideLoading;
+          screen = Object.assign(v, {
+            showLoadProgress: (fraction, text) => { window.loadingCalls.push(fraction); show?.call(v, fraction, text); },
+            hideLoading: () => { window.loadingCalls.push("hidden"); hide?.call(v); },
+          });
+        },
+      });
     });
     await page.goto(url);
     await page.waitForFunction("window.loadingCalls.includes('hidden')", { timeout: 60000 });
