@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# ./test --arch arm64|armhf: the native tests and the headless game cross-built with clang against a
+# Debian sysroot of the target, run under qemu-user; the phone's library built for the target too.
+#   scripts/cross.sh ARCH             sysroot (once), native asset pack, cross build, its tests
+#   scripts/cross.sh ARCH --sysroot   only makes the sysroot
+# The sysroot lives in ${XDG_CACHE_HOME:-~/.cache}/plumwick/sysroot-ARCH (PLUMWICK_SYSROOT overrides).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+
+arch=${1:-}
+# arch -> clang's target, qemu's program
+declare -A triple=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
+declare -A qemu=([arm64]=qemu-aarch64 [armhf]=qemu-arm)
+if [ -z "${triple[$arch]:-}" ]; then
+  echo "usage: ./test --arch arm64|armhf" >&2
+  exit 2
+fi
+jobs=${PLUMWICK_JOBS:-$(nproc)}
+sysroot=${PLUMWICK_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/plumwick/sysroot-$arch}
+
+# The sysroot is made again only when its package list changes.
+make_sysroot() {
+  local wanted stamp="$sysroot/.plumwick-packages"
+  wanted=$(printf '%s\n' "$arch" "${PLUMWICK_SYSROOT_PACKAGES[@]}")
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+    return 0
+  fi
+  echo "Making the $arch sysroot in $sysroot"
+  local tmp="$sysroot.new"
+  rm -rf "$tmp"
+  mkdir -p "$(dirname "$sysroot")"
+  local includes
+  includes=$(IFS=,; echo "${PLUMWICK_SYSROOT_PACKAGES[*]}")
+  # extract: the packages are unpacked, none of their scripts run (nothing of the target executes).
+  mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$includes" bookworm "$tmp" \
+    "deb http://deb.debian.org/debian bookworm main" \
+    "deb http://deb.debian.org/debian bookworm-updates main" \
+    "deb http://deb.debian.org/debian-security bookworm-security main"
+  # Links such as libz.so -> /lib/.../libz.so.1 would point into this machine's own /lib.
+  local link target
+  while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -s -m --relative-to="$(dirname "$link")" "$tmp$target")" "$link"
+  done < <(find "$tmp" -type l -lname '/*' -print0)
+  # Without a cache of its own the target's loader would read this machine's.
+  mkdir -p "$tmp/etc" && : > "$tmp/etc/ld.so.cache"
+  rm -rf "$sysroot"
+  mv "$tmp" "$sysroot"
+  printf '%s\n' "$wanted" > "$stamp"
+}
+
+ensure_packages test cross
+make_sysroot
+[ "${2:-}" = "--sysroot" ] && exit 0
+
+# The asset pack is generated natively (the generator is a tool of this machine) in build/.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs" --target asset_pack
+
+dir=build-$arch
+options=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/cross-toolchain.cmake" -DPLUMWICK_CROSS_ARCH="$arch"
+         -DPLUMWICK_SYSROOT="$sysroot" -DPLUMWICK_NATIVE_ASSETS="$PWD/build/assets"
+         -DPLUMWICK_BUILD_TESTS=ON -DPLUMWICK_BUILD_BENCH=ON -DPLUMWICK_BUILD_JVM=ON)
+# The phone library's FreeType, HarfBuzz and pugixml sources, once fetched for build/, serve here too.
+[ -f build/third_party/src/pugixml/.unpacked ] && options+=(-DPLUMWICK_PHONE_SOURCES="$PWD/build/third_party/src")
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs"
+# Everything headless runs under qemu; what needs a GL context (label "gl") is left out.
+(cd "$dir" && ctest --output-on-failure -j "$jobs" -LE gl)
