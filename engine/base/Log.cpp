@@ -6,6 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace vellum::log {
 namespace {
 Sink& sink() { static Sink s; return s; }
@@ -13,6 +17,7 @@ LogLevel& threshold() { static LogLevel l = LogLevel::Info; return l; }
 std::unordered_set<std::string>& seen() { static std::unordered_set<std::string> s; return s; }
 std::mutex& guard() { static std::mutex m; return m; }  // the decode worker logs too
 
+#ifndef __ANDROID__
 const char* levelName(LogLevel l) {
     switch (l) {
         case LogLevel::Debug: return "debug";
@@ -22,6 +27,18 @@ const char* levelName(LogLevel l) {
     }
     return "?";
 }
+#else
+// On the phone every line goes to logcat under the game's tag, at its own priority.
+int androidPriority(LogLevel l) {
+    switch (l) {
+        case LogLevel::Debug: return ANDROID_LOG_DEBUG;
+        case LogLevel::Info: return ANDROID_LOG_INFO;
+        case LogLevel::Warning: return ANDROID_LOG_WARN;
+        case LogLevel::Error: return ANDROID_LOG_ERROR;
+    }
+    return ANDROID_LOG_INFO;
+}
+#endif
 
 void vwrite(LogLevel level, const char* fmt, va_list ap) {
     if (level < threshold()) return;
@@ -46,7 +63,11 @@ void write(LogLevel level, std::string_view text) {
         sink()(level, text);
         return;
     }
+#ifdef __ANDROID__
+    __android_log_write(androidPriority(level), "plumwick", std::string(text).c_str());
+#else
     std::fprintf(stderr, "vellum %s: %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
+#endif
 }
 
 #define VELLUM_LOG_FN(name, level)        \

@@ -1,12 +1,17 @@
 # The phone's library as it would ship: it needs nothing a phone lacks (the C and C++ runtimes,
-# libm, libdl, zlib, EGL and GLES 2), and it exports no native of the JVM test's.
-# cmake -DLIBRARY=libplumwick.so -P LibraryShape.cmake
+# libm, libdl, zlib, EGL and GLES 2; Android's liblog where built for Android), and it exports no
+# native of the JVM test's. The phone-library mode's build (SHIPPING=ON) exports nothing but the
+# natives and JNI_OnLoad; the normal build's exports the engine too, for the JVM test's natives.
+# cmake -DLIBRARY=libplumwick.so [-DSHIPPING=ON [-DANDROID_LOG=ON]] -P LibraryShape.cmake
 find_program(READELF readelf REQUIRED)
 execute_process(COMMAND ${READELF} -d --wide ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf -d ${LIBRARY} failed")
 endif()
-set(allowed libc libm libdl libpthread libgcc_s libstdc\\+\\+ ld-linux[-a-z0-9_]* libz libEGL libGLESv2)
+set(allowed libc libm libdl libpthread libgcc_s libstdc\\+\\+ libc\\+\\+_shared ld-linux[-a-z0-9_]* libz libEGL libGLESv2)
+if(ANDROID_LOG)
+  list(APPEND allowed liblog)
+endif()
 string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[([^]]+)\\]" needed_lines "${dynamic}")
 set(bad)
 foreach(line ${needed_lines})
@@ -25,6 +30,9 @@ endforeach()
 if(bad)
   message(FATAL_ERROR "${LIBRARY} needs what a phone does not have: ${bad}")
 endif()
+if(ANDROID_LOG AND NOT needed_lines MATCHES "\\[liblog\\.so")
+  message(FATAL_ERROR "${LIBRARY} does not need liblog: its log would not reach logcat")
+endif()
 
 execute_process(COMMAND ${READELF} --dyn-syms --wide ${LIBRARY} OUTPUT_VARIABLE symbols)
 string(REGEX MATCHALL "Java_[A-Za-z0-9_]+" natives "${symbols}")
@@ -39,5 +47,19 @@ foreach(test_only bootForTest stepFrames tap storeString runHeadless runMonkey)
     message(FATAL_ERROR "${LIBRARY} exports the test native ${test_only}")
   endif()
 endforeach()
+if(SHIPPING)
+  # Every symbol the library defines for others (readelf's Ndx is not UND): natives and JNI_OnLoad only.
+  string(REGEX MATCHALL "\n *[0-9]+: [0-9a-f]+ +[0-9]+ [A-Z_]+ +[A-Z_]+ +[A-Z_]+ +[0-9]+ [^ \n]+" defined "${symbols}")
+  foreach(line ${defined})
+    string(REGEX REPLACE ".* ([^ ]+)$" "\\1" name "${line}")
+    string(REGEX REPLACE "@.*" "" name "${name}")
+    if(NOT name MATCHES "^(Java_[A-Za-z0-9_]+|JNI_OnLoad)$")
+      message(FATAL_ERROR "${LIBRARY} exports ${name}: as it ships it shows the JVM its natives and JNI_OnLoad only")
+    endif()
+  endforeach()
+  if(NOT symbols MATCHES " JNI_OnLoad\n")
+    message(FATAL_ERROR "${LIBRARY} does not export JNI_OnLoad")
+  endif()
+endif()
 list(LENGTH natives count)
 message(STATUS "${count} natives exported, all of the app's classes")
