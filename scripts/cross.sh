@@ -8,14 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
+# Debian's names of the processors; cmake/cross-toolchain.cmake holds what each means to clang and qemu.
 arch=${1:-}
-# arch -> clang's target, qemu's program
-declare -A triple=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
-declare -A qemu=([arm64]=qemu-aarch64 [armhf]=qemu-arm)
-if [ -z "${triple[$arch]:-}" ]; then
-  echo "usage: ./test --arch arm64|armhf" >&2
-  exit 2
-fi
+case "$arch" in
+  arm64|armhf) ;;
+  *) echo "usage: ./test --arch arm64|armhf" >&2; exit 2 ;;
+esac
 jobs=${PLUMWICK_JOBS:-$(nproc)}
 sysroot=${PLUMWICK_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/plumwick/sysroot-$arch}
 
@@ -50,21 +48,38 @@ make_sysroot() {
   printf '%s\n' "$wanted" > "$stamp"
 }
 
-ensure_packages test cross
-make_sysroot
-[ "${2:-}" = "--sysroot" ] && exit 0
 
 # The asset pack is generated natively (the generator is a tool of this machine) in build/.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs" --target asset_pack
+native_pack() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j "$jobs" --target asset_pack
+}
 
-dir=build-$arch
-options=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/cross-toolchain.cmake" -DPLUMWICK_CROSS_ARCH="$arch"
-         -DPLUMWICK_SYSROOT="$sysroot" -DPLUMWICK_NATIVE_ASSETS="$PWD/build/assets"
-         -DPLUMWICK_BUILD_TESTS=ON -DPLUMWICK_BUILD_BENCH=ON -DPLUMWICK_BUILD_JVM=ON)
-# The phone library's FreeType, HarfBuzz and pugixml sources, once fetched for build/, serve here too.
-[ -f build/third_party/src/pugixml/.unpacked ] && options+=(-DPLUMWICK_PHONE_SOURCES="$PWD/build/third_party/src")
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
-# Everything headless runs under qemu; what needs a GL context (label "gl") is left out.
-(cd "$dir" && ctest --output-on-failure -j "$jobs" -LE gl)
+# Both builds for the target take the native pack, and the phone library's FreeType, HarfBuzz and
+# pugixml sources from build/ (fetched there once for every build).
+cross_configure() {  # $1 = build dir, rest = extra cmake args
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/cross-toolchain.cmake" -DPLUMWICK_CROSS_ARCH="$arch" \
+    -DPLUMWICK_SYSROOT="$sysroot" -DPLUMWICK_NATIVE_ASSETS="$PWD/build/assets" \
+    -DPLUMWICK_PHONE_SOURCES="$PWD/build/third_party/src" "$@" >/dev/null
+}
+
+main() {
+  ensure_packages test cross
+  make_sysroot
+  [ "${1:-}" = "--sysroot" ] && return 0
+  native_pack
+  local dir=build-$arch phone=build-$arch-phone
+  cross_configure "$dir" -DPLUMWICK_BUILD_TESTS=ON -DPLUMWICK_BUILD_BENCH=ON -DPLUMWICK_BUILD_JVM=ON
+  cmake --build "$dir" -j "$jobs"
+  # The phone-library mode: the shipping libplumwick.so, what it needs of the system and exports.
+  cross_configure "$phone" -DPLUMWICK_PHONE_LIBRARY=ON
+  cmake --build "$phone" -j "$jobs"
+  cmake -DLIBRARY="$phone/libplumwick.so" -DSHIPPING=ON -P hosts/jvm/LibraryShape.cmake
+  # Everything headless runs under qemu; what needs a GL context (label "gl") is left out.
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE gl)
+}
+
+main "${2:-}"
+exit
