@@ -18,8 +18,13 @@ float spread() { return random::real(-1.0f, 1.0f); }
 float around(float value, float variance) { return value + variance * spread(); }
 
 float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// One draw per statement: the draws keep their order whatever the compiler.
 Color4F colorAround(const Color4F& c, const Color4F& var) {
-    return {unit(around(c.r, var.r)), unit(around(c.g, var.g)), unit(around(c.b, var.b)), unit(around(c.a, var.a))};
+    float r = unit(around(c.r, var.r));
+    float g = unit(around(c.g, var.g));
+    float b = unit(around(c.b, var.b));
+    float a = unit(around(c.a, var.a));
+    return {r, g, b, a};
 }
 
 uint8_t byteOf(float unitValue) { return static_cast<uint8_t>(unit(unitValue) * 255.0f + 0.5f); }
@@ -97,7 +102,8 @@ void ParticleSystem::emitOne() {
     Particle p;
     p.timeLeft = around(d.life, d.lifeVar);
     if (!(p.timeLeft > 0)) return;  // born dead
-    p.pos = {d.sourceVar.x * spread(), d.sourceVar.y * spread()};
+    p.pos.x = d.sourceVar.x * spread();
+    p.pos.y = d.sourceVar.y * spread();
     p.birthPlace = getPosition();
 
     p.color = colorAround(d.startColor, d.startColorVar);

@@ -15,6 +15,7 @@
 
 #include "base/Events.h"
 #include "base/Log.h"
+#include "base/Random.h"
 #include "director/Director.h"
 #include "scene/Scene.h"
 #include "sim/MonkeyTargets.h"
@@ -142,7 +143,7 @@ public:
         }
         targets_ = monkeyTargets(Director::getInstance()->getRunningScene(), kScreen);
         if (leaving && chance(0.5) && pressAButton()) return;
-        int r = std::uniform_int_distribution<int>(0, totalWeight_ - 1)(rng_);
+        long r = integer(0, totalWeight_ - 1);
         Gesture g = kGestures[0].gesture;
         for (const auto& w : kGestures) {
             if (r < w.weight) {
@@ -157,7 +158,7 @@ public:
                 Vec2 p = aim();
                 tap(p);
                 wait(integer(3, 15));
-                tap(p + Vec2(real(-4, 4), real(-4, 4)));
+                tap(p + offset(4));
                 break;
             }
             case Gesture::Drag: drag(); break;
@@ -175,9 +176,17 @@ public:
     const std::string& lastCommand() const { return last_; }  // as a script line
 
 private:
-    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-    double real(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
-    long integer(long a, long b) { return std::uniform_int_distribution<long>(a, b)(rng_); }
+    // The engine's own draws, the same on every standard library; each in a statement of its own,
+    // as the order in which a call's arguments are worked out differs between compilers.
+    bool chance(double p) { return random::real(rng_, 0, 1) < p; }
+    double real(double a, double b) { return random::real(rng_, a, b); }
+    long integer(long a, long b) { return static_cast<long>(random::integer(rng_, a, b)); }
+    Vec2 pointIn(double minX, double maxX, double minY, double maxY) {
+        auto x = static_cast<float>(real(minX, maxX));
+        auto y = static_cast<float>(real(minY, maxY));
+        return {x, y};
+    }
+    Vec2 offset(double reach) { return pointIn(-reach, reach, -reach, reach); }
 
     static Vec2 onScreen(Vec2 p) {
         return {std::round(std::clamp(p.x, 0.0f, kScreen.width)), std::round(std::clamp(p.y, 0.0f, kScreen.height))};
@@ -185,12 +194,10 @@ private:
 
     // A point on a node that shows (mostly inside its box, sometimes just beside it), or anywhere.
     Vec2 aim() {
-        if (targets_.empty() || chance(0.2))
-            return onScreen({static_cast<float>(real(0, kScreen.width)), static_cast<float>(real(0, kScreen.height))});
+        if (targets_.empty() || chance(0.2)) return onScreen(pointIn(0, kScreen.width, 0, kScreen.height));
         const Rect& b = targets_[static_cast<size_t>(integer(0, static_cast<long>(targets_.size()) - 1))].box;
         float margin = chance(0.2) ? kMiss : 0;
-        return onScreen({static_cast<float>(real(b.minX() - margin, b.maxX() + margin)),
-                         static_cast<float>(real(b.minY() - margin, b.maxY() + margin))});
+        return onScreen(pointIn(b.minX() - margin, b.maxX() + margin, b.minY() - margin, b.maxY() + margin));
     }
 
     // A menu button, or where there is none one of the smaller half of the boxes (buttons drawn
@@ -201,7 +208,9 @@ private:
             if (t.menuItem) buttons.push_back(&t);
         if (buttons.empty()) {
             for (const auto& t : targets_) buttons.push_back(&t);
-            std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
+            // Stable: boxes of one size keep the tree's order (std::sort leaves ties in whatever
+            // order its library's algorithm gives, and libraries differ).
+            std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
                 return a->box.size.width * a->box.size.height < b->box.size.width * b->box.size.height;
             });
             buttons.resize((buttons.size() + 1) / 2);
@@ -246,7 +255,7 @@ private:
         ScriptCommand c;
         c.kind = ScriptCommand::Kind::Drag;
         c.from = aim();
-        c.to = chance(0.5) ? aim() : onScreen(c.from + Vec2(real(-200, 200), real(-200, 200)));
+        c.to = chance(0.5) ? aim() : onScreen(c.from + offset(200));
         c.seconds = static_cast<double>(integer(3, 90)) / 60.0;
         run(std::move(c));
     }
@@ -254,8 +263,10 @@ private:
     // Fingers 0 and 1 about a centre: turned by up to 120 degrees and pinched or spread up to twice.
     void twoFingers() {
         Vec2 centre = aim();
-        double r0 = real(20, 160), r1 = r0 * real(0.4, 2.0);
-        double a0 = real(0, 2 * M_PI), a1 = a0 + real(-2.1, 2.1);
+        double r0 = real(20, 160);
+        double r1 = r0 * real(0.4, 2.0);
+        double a0 = real(0, 2 * M_PI);
+        double a1 = a0 + real(-2.1, 2.1);
         long steps = integer(5, 60);
         auto at = [&](double r, double a, int finger) {
             double angle = a + finger * M_PI;
@@ -278,10 +289,11 @@ private:
 
     void threeFingers() {
         using P = TouchPhase;
-        Vec2 p[3] = {aim(), aim(), aim()};
+        Vec2 p[3];
+        for (auto& q : p) q = aim();
         touches({{P::Began, 0, p[0]}, {P::Began, 1, p[1]}, {P::Began, 2, p[2]}});
         for (long i = integer(0, 20); i > 0; --i) {
-            Vec2 d(real(-8, 8), real(-8, 8));
+            Vec2 d = offset(8);
             for (auto& q : p) q = onScreen(q + d);
             touches({{P::Moved, 0, p[0]}, {P::Moved, 1, p[1]}, {P::Moved, 2, p[2]}});
         }
@@ -393,7 +405,7 @@ int runMonkey(Simulator& sim, const MonkeyOptions& options, std::ostream& out, s
     });
 
     std::mt19937 stayRng(options.seed ^ 0x5eedu);
-    auto stayFor = [&] { return std::uniform_real_distribution<double>(kStayMin, kStayMax)(stayRng); };
+    auto stayFor = [&] { return random::real(stayRng, kStayMin, kStayMax); };
     double stay = stayFor();
     std::string stayScene = scene;
     std::string stuck;

@@ -1,7 +1,8 @@
 #include <SDL.h>
 
-#include <future>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "base/Log.h"
 #include "desktop/Desktop.h"
@@ -17,20 +18,27 @@ namespace {
 // launch hands it to the run's host contract (waiting for it, and moving its context to the main
 // thread). Only SDL and the driver are touched on the opening thread: the renderer, which hooks
 // into the texture cache, is made after the move.
+//
+// The opening thread is joined, not merely waited for, before its surface is used or closed: the
+// thread's end still runs the driver's per-thread clean-up, which must not overlap the main thread
+// deleting the context and shutting the driver down (a future of std::async may be ready while its
+// thread is still ending).
 class OffscreenSurface {
 public:
     explicit OffscreenSurface(const VideoOptions& options)
-        : opening_(std::async(std::launch::async, [options] {
-              Opened opened;
-              opened.video = Video::open(options, opened.error);
-              if (opened.video) opened.video->release();
+        : opener_([this, options] {
+              opened_.video = Video::open(options, opened_.error);
+              if (opened_.video) opened_.video->release();
               SDL_TLSCleanup();  // SDL frees a thread's own state itself only on threads it made
-              return opened;
-          })) {}
+          }) {}
+    // A surface never taken over is closed here, on this thread, once the opening thread is gone.
+    ~OffscreenSurface() { finishOpening(); }
+    OffscreenSurface(const OffscreenSurface&) = delete;
+    OffscreenSurface& operator=(const OffscreenSurface&) = delete;
 
     // Waits for the surface and makes it the contract's.
     void giveTo(vellum::HostContract& host) {
-        if (opening_.valid()) takeOver(host);
+        if (finishOpening()) takeOver(host);
     }
     // The surface given; null (the reason logged once) when there is none.
     DesktopWindow* get() { return window_.get(); }
@@ -44,8 +52,15 @@ private:
         std::string error;
     };
 
+    // True the first time: the opening thread has ended and what it opened can be taken.
+    bool finishOpening() {
+        if (!opener_.joinable()) return false;
+        opener_.join();
+        return true;
+    }
+
     void takeOver(vellum::HostContract& host) {
-        Opened opened = opening_.get();
+        Opened opened = std::move(opened_);
         error_ = std::move(opened.error);
         if (opened.video && opened.video->makeCurrent(error_))
             window_ = DesktopWindow::around(&host, std::move(opened.video));
@@ -56,9 +71,10 @@ private:
         vellum::log::debug("drawing off-screen on %s", window_->video().description().c_str());
     }
 
-    std::future<Opened> opening_;
+    Opened opened_;  // written by the opening thread only, until it is joined
     std::unique_ptr<DesktopWindow> window_;
     std::string error_;
+    std::thread opener_;  // last: started once the members it writes exist
 };
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST_F(DiskAudio, AnEffectKeepsTheVolumeItStartedWithAndAChangeIsHeardFromTheNex
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Heard heard = record(c.volume, c.play);
-        EXPECT_EQ(heard.peak, c.peak);
+        // SDL's mixing rounds differently on some processors (ARM's gives one unit less); silence stays exact.
+        EXPECT_NEAR(heard.peak, c.peak, c.peak ? 1 : 0);
         EXPECT_NEAR(heard.loud, c.peak ? kToneFrames : 0, 16);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -17,7 +18,12 @@ double viaToChars(float v) {
     char text[32];
     auto end = std::to_chars(text, text + sizeof text, v).ptr;
     double d = 0;
+#if __cpp_lib_to_chars >= 201611L
     std::from_chars(text, end, d);
+#else
+    // A standard library without floating-point from_chars: strtod reads the same correctly rounded value.
+    d = std::strtod(std::string(text, end).c_str(), nullptr);
+#endif
     return d;
 }
 

@@ -30,8 +30,13 @@ void busyScene(vellum::Scene* scene) {
     scene->addChild(vellum::LayerColor::create({40, 60, 90, 255}));
     for (int i = 0; i < 40; ++i) {
         auto c = [] { return static_cast<uint8_t>(vellum::random::next32() & 255); };
-        auto* s = vellum::Sprite::createWithTexture(solidTexture({c(), c(), c(), 255}, 32, 32));
-        s->setPosition(vellum::random::real(0, 1024), vellum::random::real(0, 768));
+        uint8_t red = c();
+        uint8_t green = c();
+        uint8_t blue = c();
+        auto* s = vellum::Sprite::createWithTexture(solidTexture({red, green, blue, 255}, 32, 32));
+        float x = vellum::random::real(0, 1024);
+        float y = vellum::random::real(0, 768);
+        s->setPosition(x, y);
         s->setRotation(vellum::random::real(0, 360));
         s->runAction(vellum::MoveBy::create(1.0f, {vellum::random::real(-100, 100), 0}));
         scene->addChild(s);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "StoreFixture.h"
+#include "base/Random.h"
 
 using namespace vellum;
 
@@ -19,9 +20,9 @@ class StoreCrashTest : public StoreFixture, public ::testing::WithParamInterface
 TEST_P(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
     constexpr int kRounds = 300;
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> head(2, 4);       // values the child announces before the kill can come
-    std::uniform_int_distribution<int> pause(0, 1500);  // then microseconds until it does
-    const std::string padding(3000, 'p');               // a file of several blocks, so a write can tear
+    auto head = [&] { return random::integer(rng, 2, 4); };     // values the child announces before the kill can come
+    auto pause = [&] { return random::integer(rng, 0, 1500); };  // then microseconds until it does
+    const std::string padding(3000, 'p');                        // a file of several blocks, so a write can tear
     int expected = 0;
     long written = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -46,8 +47,8 @@ TEST_P(StoreCrashTest, KilledWhileFlushingLeavesTheLastOrThePreviousValue) {
         int value = 0, announced = expected;
         // Waiting for a few announcements first makes every round land among the writes,
         // however slowly the child starts.
-        for (int n = head(rng); n > 0 && read(fds[0], &value, sizeof value) == sizeof value; --n) announced = value;
-        usleep(static_cast<useconds_t>(pause(rng)));
+        for (auto n = head(); n > 0 && read(fds[0], &value, sizeof value) == sizeof value; --n) announced = value;
+        usleep(static_cast<useconds_t>(pause()));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
