@@ -31,10 +31,14 @@ make_sysroot() {
   local includes
   includes=$(IFS=,; echo "${PLUMWICK_SYSROOT_PACKAGES[*]}")
   # extract: the packages are unpacked, none of their scripts run (nothing of the target executes).
-  mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$includes" bookworm "$tmp" \
-    "deb http://deb.debian.org/debian bookworm main" \
-    "deb http://deb.debian.org/debian bookworm-updates main" \
-    "deb http://deb.debian.org/debian-security bookworm-security main"
+  if ! mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$includes" bookworm "$tmp" \
+      "deb http://deb.debian.org/debian bookworm main" \
+      "deb http://deb.debian.org/debian bookworm-updates main" \
+      "deb http://deb.debian.org/debian-security bookworm-security main"; then
+    rm -rf "$tmp"
+    echo "could not make the $arch sysroot: mmdebstrap failed (see above); nothing was built" >&2
+    exit 1
+  fi
   # Links such as libz.so -> /lib/.../libz.so.1 would point into this machine's own /lib.
   local link target
   while IFS= read -r -d '' link; do
@@ -47,7 +51,6 @@ make_sysroot() {
   mv "$tmp" "$sysroot"
   printf '%s\n' "$wanted" > "$stamp"
 }
-
 
 # The asset pack is generated natively (the generator is a tool of this machine) in build/.
 native_pack() {
@@ -81,5 +84,4 @@ main() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE gl)
 }
 
-main "${2:-}"
-exit
+main "${2:-}"; exit
