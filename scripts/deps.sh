@@ -4,6 +4,8 @@
 #   ensure_packages play web    and the browser build (./play --web)
 #   ensure_packages test        everything ./test builds and runs
 #   ensure_packages test libcxx  and the clang + libc++ build (./test --libcxx)
+#   ensure_packages cross       the tools of ./test --arch (the target's own packages are in
+#                               PLUMWICK_SYSROOT_PACKAGES, unpacked into a sysroot by scripts/cross.sh)
 # Any further arguments are packages of their own (./test --fuzz adds clang). To see the list
 # without installing anything: PLUMWICK_PRINT_PACKAGES=1 ensure_packages play web
 PLUMWICK_PLAY_PACKAGES=(
@@ -30,6 +32,18 @@ PLUMWICK_TEST_PACKAGES=(
 # The clang + libc++ build (./test --libcxx): the compiler, the library and its ABI layer, and the
 # sources of GoogleTest (built there against libc++; Benchmark and pugixml come by apt-get source).
 PLUMWICK_LIBCXX_PACKAGES=(clang libc++-dev libc++abi-dev googletest dpkg-dev)
+# ./test --arch arm64|armhf: clang and lld cross-compile, qemu-user runs the target's programs,
+# mmdebstrap unpacks the target's libraries into a sysroot without running any of their code.
+PLUMWICK_CROSS_PACKAGES=(clang lld qemu-user mmdebstrap)
+# The sysroot of ./test --arch: the target's builds of what the native build links and its tests
+# load (C and C++ runtimes, the game's libraries, GoogleTest and Google Benchmark, EGL and GLES 2).
+PLUMWICK_SYSROOT_PACKAGES=(
+  libc6-dev libstdc++-12-dev libgcc-12-dev
+  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev
+  libstb-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+)
 
 ensure_packages() {
   local wanted=() p
@@ -42,6 +56,7 @@ ensure_packages() {
             command -v javac >/dev/null 2>&1 || wanted+=(default-jdk-headless)
             command -v npm >/dev/null 2>&1 || wanted+=(npm) ;;
       libcxx) wanted+=("${PLUMWICK_LIBCXX_PACKAGES[@]}") ;;
+      cross) wanted+=("${PLUMWICK_CROSS_PACKAGES[@]}") ;;
       *) wanted+=("$1") ;;
     esac
     shift

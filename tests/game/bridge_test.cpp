@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,9 @@ TEST_F(BridgeTest, ScaleMyViewSqueezesTheRunningSceneTo85PercentWhenTheFigureDif
         {"50 still gives 0.85", {"50"}, 0.85f, 51},
         {"not a number", {"abc"}, 0.85f, 1},
         {"no text at all", {nullptr}, 0.85f, 1},
-        {"a figure past the largest number", {"99999999999999999999"}, 0.85f, 9.223372e18f},
+        // The C library clamps to its long: 2^63 - 1 on 64-bit processors, 2^31 - 1 on 32-bit ARM.
+        {"a figure past the largest number", {"99999999999999999999"}, 0.85f,
+         static_cast<float>(std::numeric_limits<long>::max())},
     };
     launch();
     frames(1);

@@ -4,4 +4,5 @@ add_dependencies(test_game asset_pack)
 target_sources(test_game PRIVATE ${CMAKE_SOURCE_DIR}/assets/generator/SoundRecipes.cpp)
 target_include_directories(test_game PRIVATE ${CMAKE_SOURCE_DIR}/assets/generator)
 target_compile_definitions(test_game PRIVATE ASSET_PACK_DIR="${PLUMWICK_ASSET_DIR}"
-                                             ASSET_INVENTORY_DIR="${PLUMWICK_ASSET_INVENTORY}")
+                                             ASSET_INVENTORY_DIR="${PLUMWICK_ASSET_INVENTORY}"
+                                             GAME_EMULATOR="${PLUMWICK_EMULATOR}")

@@ -261,7 +261,7 @@ TEST(LanguageRun, AChoiceMadeInTheLastFrameIsInTheStoreAfterTheProgramEnds) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "choose.play") << "wait 0.5\nhost setLanguage pt-BR\n";
-    std::string command = "'" BUILD_DIR "/plumwick' --headless --script '" + (dir / "choose.play").string() +
+    std::string command = GAME_EMULATOR " '" BUILD_DIR "/plumwick' --headless --script '" + (dir / "choose.play").string() +
                           "' --store '" + (dir / "settings.xml").string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(SettingsStore((dir / "settings.xml").string()).getString("Language"), "pt-BR");

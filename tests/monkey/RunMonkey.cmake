@@ -1,11 +1,12 @@
 # One monkey storm on a fresh store: cmake -DGAME=.. -DINPUTS=.. -DSEED=.. -DDIR=.. [-DREPLAY=ON]
-# [-DEXPECTED=FILE] -P RunMonkey.cmake. The game fails the run on a slow frame, a stall or a
-# sanitizer report; here it must also report no error and no missing asset. With REPLAY the storm's
-# script is run again and must give the same event log; with EXPECTED its event log must be that
-# file's, byte for byte.
+# [-DEXPECTED=FILE] [-DEMULATOR="qemu-.. -L .."] -P RunMonkey.cmake. The game fails the run on a
+# slow frame, a stall or a sanitizer report; here it must also report no error and no missing asset.
+# With REPLAY the storm's script is run again and must give the same event log; with EXPECTED its
+# event log must be that file's, byte for byte. EMULATOR runs the game (a cross build's qemu).
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
-execute_process(COMMAND ${GAME} --headless --monkey ${INPUTS} --seed ${SEED} --store ${DIR}/settings.xml
+execute_process(COMMAND ${emulator} ${GAME} --headless --monkey ${INPUTS} --seed ${SEED} --store ${DIR}/settings.xml
                         --monkey-script ${DIR}/storm.play --log ${DIR}/storm.log
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(said "${out}${err}")
@@ -21,7 +22,7 @@ if(NOT said MATCHES "missing_assets=0")
 endif()
 if(REPLAY)
   file(REMOVE ${DIR}/settings.xml ${DIR}/settings.xml.journal ${DIR}/settings.xml.journal.old)
-  execute_process(COMMAND ${GAME} --headless --seed ${SEED} --store ${DIR}/settings.xml
+  execute_process(COMMAND ${emulator} ${GAME} --headless --seed ${SEED} --store ${DIR}/settings.xml
                           --script ${DIR}/storm.play --log ${DIR}/replay.log
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)

@@ -1,5 +1,6 @@
 # Runs one script through the headless game and checks its log: cmake -DGAME=.. -DCHECK=.. -DSCRIPT=..
-# -DLOG=.. -DSTORE=.. -P RunScript.cmake
+# -DLOG=.. -DSTORE=.. [-DEMULATOR="qemu-.. -L .."] -P RunScript.cmake
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 file(REMOVE ${LOG} ${STORE} ${STORE}.journal ${STORE}.journal.old)
 # A script that takes screenshots is drawn off-screen; each must come out as a PNG.
 file(STRINGS ${SCRIPT} shots REGEX "^screenshot ")
@@ -17,7 +18,7 @@ foreach(option seed language)
     list(APPEND options --${option} ${value})
   endif()
 endforeach()
-execute_process(COMMAND ${GAME} --headless ${render} ${options} --script ${SCRIPT} --log ${LOG} --store ${STORE}
+execute_process(COMMAND ${emulator} ${GAME} --headless ${render} ${options} --script ${SCRIPT} --log ${LOG} --store ${STORE}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
@@ -26,7 +27,7 @@ endif()
 if(NOT out MATCHES "missing_assets=0")
   message(FATAL_ERROR "the run reported missing assets")
 endif()
-execute_process(COMMAND ${CHECK} ${SCRIPT} ${LOG} RESULT_VARIABLE rc)
+execute_process(COMMAND ${emulator} ${CHECK} ${SCRIPT} ${LOG} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "expectations not met")
 endif()
