@@ -64,7 +64,9 @@ TEST(Random, IntegersStayInTheirRangeAndReachBothEnds) {
             sawMin |= v == c.min;
             sawMax |= v == c.max;
         }
-        if (c.endsSeen) EXPECT_TRUE(sawMin && sawMax);
+        if (c.endsSeen) {
+            EXPECT_TRUE(sawMin && sawMax);
+        }
     }
     // A range of one value still takes a draw; an empty one gives its start and takes none.
     std::mt19937 before = e;
