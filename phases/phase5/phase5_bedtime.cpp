@@ -13,9 +13,11 @@
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
+#include "toolkit/ShownWords.h"
 #include "toolkit/SkeletonSprite.h"
 #include "toolkit/Sound.h"
 #include "toolkit/SoundAction.h"
+#include "toolkit/VoiceLanguage.h"
 
 using namespace vellum;
 using phase5::Vec2;
@@ -206,6 +208,8 @@ void phase5_sleepingView::startMusicToy() {
     sound::play("sleep music.mp3", true);
     phase5_particle->ResetParticle(false, musicToy->getPosition(), 0.01f);
     thinkingBubble->runAction(showForAWhile());
+    // In the language chosen now (the settings may have changed it since the room was set up).
+    bedTimeLabel->setString(shownWords(ShownText::BedtimeBubble, VoiceLanguage::instance().current()));
     bedTimeLabel->runAction(showForAWhile());
 }
 
