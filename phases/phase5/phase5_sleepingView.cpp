@@ -211,6 +211,13 @@ void phase5_sleepingView::look(int direction) {
     girl2->addAnimation(1, l.girl2, false, 0);
 }
 
+void phase5_sleepingView::lookNow(int direction) {
+    const auto& l = phase5::kLooks[static_cast<size_t>(direction)];
+    girl1->setAnimation(1, l.girl1, false);
+    dog->setAnimation(1, l.dog, false);
+    girl2->setAnimation(1, l.girl2, false);
+}
+
 void phase5_sleepingView::stopMoods() { unschedule(&phase5_sleepingView::randomAnimation); }
 
 void phase5_sleepingView::restartMoods() {
