@@ -255,9 +255,9 @@ void addPhase5Pictures(PictureBook& book) {
         c.line(45, 0, 45, knobY - 30, hex(0xeeeeee), 4);
         c.roundRect(27, knobY - 32, 36, 64, 18, hex(0xffd84d), 4);
     });
-    // A kiss spot: the whole picture is the spot to touch; the heart keeps to its upper part, so
-    // the spot above a girl's eyes leaves the eyes clear.
-    book.add("phase5_heart_ero.png", 30, 30, [](Canvas& c) { c.heart(15, 10, 19, hex(0xff80ab, 0.9), 2); });
+    // A kiss spot: the whole picture is the spot to touch; the heart in its middle is small, so the
+    // spots above a girl's eyes and at her cheeks (about 20 points from the eyes) leave the eyes clear.
+    book.add("phase5_heart_ero.png", 30, 30, [](Canvas& c) { c.heart(15, 15, 15, hex(0xff80ab, 0.95), 2); });
     // The kiss and the marks it leaves: a print smaller than a mouth, in the picture's upper part, so
     // the marks at a girl's cheeks sit above her mouth's corners, not beside them.
     book.add("phase5_lips.png", 28, 20, [](Canvas& c) { kissPrint(c, 14, 7, 17, -16, hex(0xe0204f, 0.9)); });
