@@ -30,4 +30,9 @@ bool SplashScreen::init() {
     return true;
 }
 
-void SplashScreen::RunMyScene(float) { Director::getInstance()->replaceScene(MainScreen::scene()); }
+// The title screen squeezes the scene it replaces, for the transitions that show it going; the splash
+// is cut to without one and is drawn once more before the switch, so it keeps its full height.
+void SplashScreen::RunMyScene(float) {
+    Director::getInstance()->replaceScene(MainScreen::scene());
+    if (Scene* splashScene = Director::getInstance()->getRunningScene()) splashScene->setScaleY(1.0f);
+}

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kFont = "Arial Rounded MT Bold";  // the game's rounded face
 constexpr int kPadX = 28, kPadY = 14;
 constexpr float kCorner = 22;
-constexpr Color4B kBox{24, 28, 48, 225};
+constexpr Color4B kBox{24, 28, 48, 255};  // opaque: nothing of the scene shows through the letters
 
 float widthOf(const std::string& line) {
     return FontLibrary::instance().measure(line, kFont, CaptionNode::kFontSize, false).width;

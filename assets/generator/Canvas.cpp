@@ -145,16 +145,18 @@ void Canvas::glow(double cx, double cy, double from, double peak, double to, Rgb
     cairo_pattern_destroy(p);
 }
 
-void Canvas::label(const std::string& text, double cx, double cy, double size, Rgba colour, Rgba halo) {
-    labelFit(text, cx, cy, size, 1e9, colour, halo);
+void Canvas::label(const std::string& text, double cx, double cy, double size, Rgba colour, Rgba halo, Face face) {
+    labelFit(text, cx, cy, size, 1e9, colour, halo, face);
 }
 
 void Canvas::labelFit(const std::string& text, double cx, double cy, double size, double maxWidth, Rgba colour,
-                      Rgba halo) {
+                      Rgba halo, Face face) {
     if (text.empty()) return;
     texts_.push_back(text);
     cairo_save(cr_);
-    cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr_, face == Face::Rounded ? "Comfortaa" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
+    auto outlineOf = [&](double s) { return halo.a > 0 ? std::max(2.0, s / 6) : 0.0; };
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr_, text.c_str(), &ext);
@@ -165,11 +167,14 @@ void Canvas::labelFit(const std::string& text, double cx, double cy, double size
     }
     double x = cx - ext.width / 2 - ext.x_bearing;
     double y = cy - ext.height / 2 - ext.y_bearing;
+    double pad = outlineOf(size) / 2;
+    textBoxes_.push_back({cx - ext.width / 2 - pad, cy - ext.height / 2 - pad, cx + ext.width / 2 + pad,
+                          cy + ext.height / 2 + pad});
     cairo_move_to(cr_, x, y);
     cairo_text_path(cr_, text.c_str());
     if (halo.a > 0) {
         source(cr_, halo);
-        cairo_set_line_width(cr_, std::max(2.0, size / 6));
+        cairo_set_line_width(cr_, outlineOf(size));
         cairo_stroke_preserve(cr_);
     }
     source(cr_, colour);

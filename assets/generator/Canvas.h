@@ -50,12 +50,15 @@ public:
     void verticalGradient(double x, double y, double w, double h, Rgba top, Rgba bottom);
     // A soft round glow: clear inside `from`, `colour` at `peak`, fading to nothing at `to`.
     void glow(double cx, double cy, double from, double peak, double to, Rgba colour);
-    // Text centred on (cx, cy), bold rounded sans, with a light outline so it reads on any colour.
+    // The faces of the words on pictures: a plain bold sans, or the bold rounded face of the game's
+    // own labels (the title's).
+    enum class Face { Sans, Rounded };
+    // Text centred on (cx, cy), bold, with a light outline so it reads on any colour.
     void label(const std::string& text, double cx, double cy, double size, Rgba colour = hex(0x3a2a1a),
-               Rgba halo = hex(0xffffff, 0.85));
-    // The same, shrunk to fit `maxWidth`.
+               Rgba halo = hex(0xffffff, 0.85), Face face = Face::Sans);
+    // The same, shrunk to fit `maxWidth` (the outline reaches a sixth of the size beyond).
     void labelFit(const std::string& text, double cx, double cy, double size, double maxWidth,
-                  Rgba colour = hex(0x3a2a1a), Rgba halo = hex(0xffffff, 0.85));
+                  Rgba colour = hex(0x3a2a1a), Rgba halo = hex(0xffffff, 0.85), Face face = Face::Sans);
     // A smiling face (eyes and mouth) of the given size centred on (cx, cy).
     void smiley(double cx, double cy, double size, Rgba ink = hex(0x3a2a1a));
 
@@ -75,10 +78,16 @@ public:
     std::vector<uint8_t> png();
     // Every text drawn on this canvas, in order (the tests check which pictures carry words).
     const std::vector<std::string>& texts() const { return texts_; }
+    // Where each of them was drawn: its inked box, outline included, in the order of texts().
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    const std::vector<Box>& textBoxes() const { return textBoxes_; }
 
 private:
     void fillAndOutline(Rgba fill, double outline);
     std::vector<std::string> texts_;
+    std::vector<Box> textBoxes_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int w_, h_;

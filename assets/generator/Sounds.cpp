@@ -20,6 +20,11 @@ std::string sentenceOf(const std::string& name) {
     return s;
 }
 
+std::string spokenEnglishOf(const std::string& name) {
+    if (const char* caption = captionFor(name.c_str(), kEnglish)) return caption;
+    return sentenceOf(name);
+}
+
 namespace {
 
 // The espeak-ng voice of each language: the same bright, friendly variant in each.
@@ -105,7 +110,7 @@ ToolJob soundJob(const std::string& name, const std::string& scratchDir, const s
     job.what = "\"" + name + "\"";
     SoundKind kind = soundKindOf(name);
     if (kind == SoundKind::Voice)
-        job.steps.push_back(speak(espeakVoiceOf("en"), sentenceOf(name), wav));
+        job.steps.push_back(speak(espeakVoiceOf("en"), spokenEnglishOf(name), wav));
     else
         job.steps.push_back({soxSynthesisArgs(name, wav), wholeWav(wav)});
     job.steps.push_back(encode(kind, wav, outPath));
@@ -143,7 +148,7 @@ ToolJob translatedJob(const TranslatedLine& line, const std::string& scratchDir,
     job.what = "\"" + line.file + "\"";
     // The English line, spoken as the pack speaks it, is the measure of the time the line has.
     std::string name = line.file.substr(line.file.find('/') + 1);
-    job.steps.push_back(speak(espeakVoiceOf("en"), sentenceOf(name), english));
+    job.steps.push_back(speak(espeakVoiceOf("en"), spokenEnglishOf(name), english));
     job.steps.push_back(speak(voice, line.sentence, wav));
     ToolStep faster = speak(voice, line.sentence, wav);
     faster.adjust = [english, wav, voice, sentence = line.sentence](std::vector<std::string>& argv) {

@@ -5,12 +5,15 @@
 #include "Processes.h"
 
 // Every .mp3 of the pack. Music loops and noises have a sox recipe by name (SoundRecipes.cpp);
-// every other .mp3 is a voice line, spoken by espeak-ng from its own name.
+// every other .mp3 is a voice line, spoken by espeak-ng from its English caption.
 enum class SoundKind { Voice, Effect, Music };
 
 SoundKind soundKindOf(const std::string& name);
 // The sentence a voice line says: the name without ".mp3" and trailing blanks.
 std::string sentenceOf(const std::string& name);
+// The words an English voice line says: its caption in toolkit/CaptionTable.cpp (some file names are
+// misspelt, and the game asks for them so), else its sentence.
+std::string spokenEnglishOf(const std::string& name);
 
 // The tool chain that makes `name` into `outPath` (WAV in `scratchDir`, then MP3).
 ToolJob soundJob(const std::string& name, const std::string& scratchDir, const std::string& outPath, int index);

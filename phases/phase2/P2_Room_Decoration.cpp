@@ -8,6 +8,7 @@
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
 #include "phases/phase2/Phase2Tables.h"
+#include "scene/DrawNode.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 #include "screens/SettingPanel.h"
@@ -133,6 +134,24 @@ void P2_Room_Decoration::buildPanel(int c) {
     categoryIcon[static_cast<size_t>(c)] =
         addSprite(panel, phase2::kCategoryTable[static_cast<size_t>(c)].icon, centreOf(panel));
     itemSlotIcon[static_cast<size_t>(c)] = addSprite(slotButton, fileName(phase2::kFirstItemButton, c), centreOf(slotButton));
+    closeCue[static_cast<size_t>(c)] = addCloseCue(panel);
+}
+
+// A red round badge with a white cross at the tile's upper right corner, shown while its category is
+// open: the open tile is the way to close it.
+Node* P2_Room_Decoration::addCloseCue(Sprite* tile) {
+    const Size s = tile->getContentSize();
+    const Vec2 at{s.width - 16, s.height - 16};
+    constexpr float kArm = 7;
+    auto* cue = DrawNode::create();
+    cue->drawSegment(at + Vec2{0, -2}, at + Vec2{0, -2}, 17, {0, 0, 0, 0.25f});  // its shadow
+    cue->drawSegment(at, at, 17, {1, 1, 1, 1});
+    cue->drawSegment(at, at, 14, {0.87f, 0.25f, 0.25f, 1});
+    cue->drawSegment(at + Vec2{-kArm, -kArm}, at + Vec2{kArm, kArm}, 2.5f, {1, 1, 1, 1});
+    cue->drawSegment(at + Vec2{-kArm, kArm}, at + Vec2{kArm, -kArm}, 2.5f, {1, 1, 1, 1});
+    cue->setVisible(false);
+    tile->addChild(cue, 1);
+    return cue;
 }
 
 void P2_Room_Decoration::restoreItem(int c, int n) {

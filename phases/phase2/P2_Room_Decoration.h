@@ -46,6 +46,7 @@ public:
     std::array<vellum::Vec2, 6> slotPosition{};
     std::array<vellum::Sprite*, 6> categoryPanel{};
     std::array<vellum::Sprite*, 6> categoryIcon{};
+    std::array<vellum::Node*, 6> closeCue{};  // on the open category's tile: touching it closes
     std::array<vellum::Sprite*, 6> itemSlot{};
     std::array<vellum::Sprite*, 6> itemSlotIcon{};
     std::array<vellum::Sprite*, kDecorationEntries> itemSprite{};  // by decoration index
@@ -67,6 +68,7 @@ private:
     void buildRoom();
     void buildGirl();
     void buildPanel(int c);
+    vellum::Node* addCloseCue(vellum::Sprite* tile);
     void restoreItem(int category, int item);
 
     void grabItem(int d, const std::vector<vellum::Touch*>& touches);

@@ -125,6 +125,7 @@ void P2_Room_Decoration::openCategoryAt(int c) {
         const auto kk = static_cast<size_t>(k);
         Sprite* panel = categoryPanel[kk];
         panel->stopAllActions();
+        closeCue[kk]->setVisible(k == c);
         if (k != c)
             panel->runAction(
                 Sequence::create(EaseBackIn::create(MoveTo::create(1.0f, kPanelTop)), ScaleTo::create(0.1f, 0)));
@@ -149,6 +150,7 @@ void P2_Room_Decoration::closeCategory() {
     for (int k = 1; k <= kCategories; ++k) {
         const auto kk = static_cast<size_t>(k);
         categoryPanel[kk]->stopAllActions();
+        closeCue[kk]->setVisible(false);
         categoryPanel[kk]->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0, 0.8f),
                                                       EaseBackOut::create(MoveTo::create(1.0f, slotPosition[kk] - kSlotDrop))));
         itemSlot[kk]->stopAllActions();

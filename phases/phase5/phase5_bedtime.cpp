@@ -13,9 +13,11 @@
 #include "spine/SkeletonAnimation.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
+#include "toolkit/ShownWords.h"
 #include "toolkit/SkeletonSprite.h"
 #include "toolkit/Sound.h"
 #include "toolkit/SoundAction.h"
+#include "toolkit/VoiceLanguage.h"
 
 using namespace vellum;
 using phase5::Vec2;
@@ -24,6 +26,7 @@ namespace {
 constexpr Vec2 kKissAboveFinger{0, 50};
 constexpr float kShownSeconds = 3.0f;  // a kiss's lips, the thought bubble
 constexpr float kHeartSeconds = 5.0f;
+constexpr int kNightZ = 99;  // under the settings panel
 
 FiniteTimeAction* showForAWhile() {
     return Sequence::create(Show::create(), DelayTime::create(kShownSeconds), Hide::create());
@@ -206,6 +209,8 @@ void phase5_sleepingView::startMusicToy() {
     sound::play("sleep music.mp3", true);
     phase5_particle->ResetParticle(false, musicToy->getPosition(), 0.01f);
     thinkingBubble->runAction(showForAWhile());
+    // In the language chosen now (the settings may have changed it since the room was set up).
+    bedTimeLabel->setString(shownWords(ShownText::BedtimeBubble, VoiceLanguage::instance().current()));
     bedTimeLabel->runAction(showForAWhile());
 }
 
@@ -221,10 +226,17 @@ void phase5_sleepingView::switchOffLight() {
     schedule(&phase5_sleepingView::snoringSound, 4.0f);
     hint->HideRoundHint();
     stopMoods();
-    look(phase5::Right);
+    // Every kiss and dance queued looks on the three; queued after them, sleep would come long after
+    // the dark (or never before the phase ends), with eyes open under the Zzz. So the look at the
+    // light replaces what waits, and sleep follows it.
+    lookNow(phase5::Right);
     // The cord is pulled.
     lightSwitch->runAction(Sequence::create(MoveTo::create(0.3f, {74, 647}), MoveTo::create(0.3f, {74, 747})));
     darkness->setVisible(true);
+    // The night covers the room and the celebrations that follow in it; only the settings panel's
+    // buttons (z 100) stay bright over it.
+    reorderChild(darkness, kNightZ);
+    reorderChild(phase5_particle, kNightZ - 1);
     for (ParticleSystem* z : sleepingZ) z->setVisible(true);
     touchListener->setEnabled(false);
     phase5_particle->ResetParticle(false, {74, 533}, 0.01f);

@@ -17,8 +17,10 @@
 #include "toolkit/HintAnimation.h"
 #include "toolkit/Nodes.h"
 #include "toolkit/ParticleSetup.h"
+#include "toolkit/ShownWords.h"
 #include "toolkit/SkeletonSprite.h"
 #include "toolkit/Sound.h"
+#include "toolkit/VoiceLanguage.h"
 
 using namespace vellum;
 using phase5::Vec2;
@@ -148,8 +150,8 @@ void phase5_sleepingView::buildRoom() {
     kiss = hidden(addSprite(this, "phase5_lips.png", {0, 0}));
     thinkingBubble = hidden(addSprite(this, "phase5_thinking.png", {806, 583}));
     thinkingBubble->setScale(1.2f);
-    bedTimeLabel = hidden(Label::createWithSystemFont("It\u2019s BedTime..!!", "Nunito-Regular", 20,
-                                                      TextHAlignment::Left, TextVAlignment::Top));
+    bedTimeLabel = hidden(Label::createWithSystemFont(shownWords(ShownText::BedtimeBubble, VoiceLanguage::instance().current()),
+                                                      "Nunito-Regular", 20, TextHAlignment::Left, TextVAlignment::Top));
     bedTimeLabel->setPosition(807, 614);
     bedTimeLabel->setColor(Color3B::black());
     addChild(bedTimeLabel, 0);
@@ -207,6 +209,13 @@ void phase5_sleepingView::look(int direction) {
     girl1->addAnimation(1, l.girl1, false, 0);
     dog->addAnimation(1, l.dog, false, 0);
     girl2->addAnimation(1, l.girl2, false, 0);
+}
+
+void phase5_sleepingView::lookNow(int direction) {
+    const auto& l = phase5::kLooks[static_cast<size_t>(direction)];
+    girl1->setAnimation(1, l.girl1, false);
+    dog->setAnimation(1, l.dog, false);
+    girl2->setAnimation(1, l.girl2, false);
 }
 
 void phase5_sleepingView::stopMoods() { unschedule(&phase5_sleepingView::randomAnimation); }

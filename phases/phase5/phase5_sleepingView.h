@@ -106,6 +106,8 @@ private:
     void bounceBall();
     void landKiss(int spot);
     void look(int direction);
+    // The same look, begun at once in place of whatever plays and waits on track 1.
+    void lookNow(int direction);
     void stopMoods();
     void restartMoods();
     void keepMoods();

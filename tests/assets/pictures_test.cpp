@@ -2,11 +2,14 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
 
 #include "Pack.h"
 #include "PictureBook.h"
+#include "pictures/Title.h"
 #include "media/Texture.h"
 #include "phases/phase5/Phase5Tables.h"
 
@@ -222,6 +225,37 @@ TEST(AssetPack, LayeredScenesLineUp) {
 // Children who cannot read play the game, and real art writes no words on objects: only the
 // title, the splash, the loading words and letters, the buttons' short captions, the level numbers,
 // the welcome boards, the star points' numbers and the sleeper's Z carry text.
+// The title's name and tag line, outline included, lie inside the board's rounded box (inside its
+// border line), at its corners too.
+TEST(AssetPack, TheTitleFitsItsBoard) {
+    PictureBook book;
+    addAllPictures(book);
+    const PictureRecipe* recipe = nullptr;
+    for (const auto& r : book.recipes())
+        if (r.name == "Main_Title.png") recipe = &r;
+    ASSERT_NE(recipe, nullptr);
+    Canvas c(recipe->width, recipe->height);
+    recipe->paint(c);
+    ASSERT_EQ(c.texts().size(), 2u);
+    ASSERT_EQ(c.textBoxes().size(), 2u);
+    const auto& b = title::kBoard;
+    const double border = 2.5;  // half the board's line
+    auto insideBoard = [&](double x, double y) {
+        double left = b.x + border, right = b.x + b.w - border, top = b.y + border, bottom = b.y + b.h - border;
+        double r = b.r - border;
+        if (x < left || x > right || y < top || y > bottom) return false;
+        double cx = std::clamp(x, left + r, right - r), cy = std::clamp(y, top + r, bottom - r);
+        return std::hypot(x - cx, y - cy) <= r;
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& t = c.textBoxes()[i];
+        EXPECT_GT(t.x1 - t.x0, 100) << c.texts()[i];
+        for (auto [x, y] : {std::pair{t.x0, t.y0}, {t.x1, t.y0}, {t.x0, t.y1}, {t.x1, t.y1}})
+            EXPECT_TRUE(insideBoard(x, y)) << "\"" << c.texts()[i] << "\" reaches (" << x << ", " << y << ")";
+    }
+    EXPECT_LT(c.textBoxes()[0].y1, c.textBoxes()[1].y0) << "the name stands over the tag line";
+}
+
 TEST(AssetPack, OnlyTitlesButtonsBoardsAndNumbersCarryWords) {
     const std::pair<const char*, const char*> mayCarry[] = {  // picture, the text it may carry
         {R"(Main_Title\.png)", "plumwick|tree house fun"},

@@ -7,6 +7,7 @@
 #include "Pack.h"
 #include "SoundFiles.h"
 #include "Sounds.h"
+#include "toolkit/CaptionTable.h"
 
 namespace {
 
@@ -72,6 +73,24 @@ TEST(AssetSounds, EveryVoiceLineIsSpokenInEveryLanguageInAboutTheTimeOfTheEnglis
     }
     EXPECT_FALSE(std::filesystem::exists(pack::path("es/CLAP.mp3")));
     EXPECT_FALSE(std::filesystem::exists(pack::path("es/sleep music.mp3")));
+}
+
+// An English voice line says its caption, not its file name (several names are misspelt): every
+// voice line has one, and the tool chains of the English file and of the measure for the
+// translations are given its words.
+TEST(AssetSounds, EveryEnglishVoiceLineSaysItsCaption) {
+    for (const auto& name : pack::inventoryWith(".mp3")) {
+        if (soundKindOf(name) != SoundKind::Voice) continue;
+        const char* caption = captionFor(name.c_str(), kEnglish);
+        ASSERT_NE(caption, nullptr) << name << " has no caption";
+        ToolJob english = soundJob(name, "/scratch", "/out.mp3", 0);
+        ASSERT_FALSE(english.steps.empty());
+        EXPECT_EQ(english.steps.front().argv.back(), caption) << name;
+        ToolJob measure = translatedJob({"es/" + name, "es", "x"}, "/scratch", "/out.mp3", 0);
+        EXPECT_EQ(measure.steps.front().argv.back(), caption) << name;
+    }
+    EXPECT_EQ(spokenEnglishOf("WOW THAT'S PERFCT.mp3"), "Wow, that's perfect!");
+    EXPECT_EQ(spokenEnglishOf("CLAP.mp3"), "CLAP");  // no caption: the name as it stands
 }
 
 // The readers the generator checks each tool's output with: a torn or cut-short file reads as

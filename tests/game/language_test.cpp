@@ -8,10 +8,12 @@
 #include "common/GameConfig.h"
 #include "base/Log.h"
 #include "media/Font.h"
+#include "scene/Label.h"
 #include "toolkit/CaptionNode.h"
 #include "toolkit/CaptionTable.h"
 #include "toolkit/Captions.h"
 #include "toolkit/Languages.h"
+#include "toolkit/ShownWords.h"
 #include "toolkit/Sound.h"
 #include "toolkit/VoiceLanguage.h"
 
@@ -90,6 +92,21 @@ TEST_F(LanguageTest, EveryCaptionOfEveryLanguageIsWrittenDrawnWithAllItsLettersA
         }
     }
     EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// The bedtime bubble's words: English as it always was, every other language its own, drawn with
+// all their letters and narrow enough for the bubble's cloud (168 wide at the bubble's scale 1.2).
+TEST_F(LanguageTest, TheBedtimeBubbleSpeaksEveryLanguageAndFitsItsCloud) {
+    EXPECT_STREQ(shownWords(ShownText::BedtimeBubble, kEnglish), "It\u2019s BedTime..!!");
+    EXPECT_STREQ(shownWords(ShownText::BedtimeBubble, -1), shownWords(ShownText::BedtimeBubble, kEnglish));
+    for (int l = 0; l < kLanguageCount; ++l) {
+        std::string text = shownWords(ShownText::BedtimeBubble, l);
+        if (l != kEnglish) EXPECT_NE(text, shownWords(ShownText::BedtimeBubble, kEnglish)) << languages()[l].code;
+        auto face = FontLibrary::instance().faceFor(text, "Nunito-Regular", 20, false);
+        EXPECT_TRUE(face.allLetters) << text << " in " << face.file;
+        auto* label = Label::createWithSystemFont(text, "Nunito-Regular", 20);
+        EXPECT_LT(label->getContentSize().width, 168 * 1.2f - 20) << text;
+    }
 }
 
 TEST_F(LanguageTest, AChangeIsHeardFromTheNextVoiceLineOnAndCaptionedInItsLanguage) {

@@ -1,5 +1,6 @@
 #include "../PictureBook.h"
 #include "Common.h"
+#include "Title.h"
 
 using namespace art;
 
@@ -60,10 +61,12 @@ void addFrontPictures(PictureBook& book) {
             c.circle(x, 720, 5, hex(0xffe14d), 0);
         }
     });
+    // The name in the rounded face of the game's own labels.
     book.add("Main_Title.png", 520, 190, [](Canvas& c) {
-        c.roundRect(10, 20, 500, 150, 60, hex(0xffffff, 0.85), 5);
-        c.label("plumwick", 260, 88, 92, hex(0x2b9348), hex(0xffffff));
-        c.label("tree house fun", 260, 148, 28, hex(0xd9483b), hex(0xffffff));
+        const auto& b = title::kBoard;
+        c.roundRect(b.x, b.y, b.w, b.h, b.r, hex(0xffffff, 0.85), 5);
+        c.labelFit("plumwick", 260, 78, 92, title::kNameWidth, hex(0x2b9348), hex(0xffffff), Canvas::Face::Rounded);
+        c.labelFit("tree house fun", 260, 147, 30, title::kTagWidth, hex(0xd9483b), hex(0xffffff), Canvas::Face::Rounded);
     });
     book.add("Main_tree-house.png", 440, 560, [](Canvas& c) { treeHouse(c, 220, 300, 520); });
     for (int n = 1; n <= 2; ++n)

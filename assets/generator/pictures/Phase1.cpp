@@ -119,6 +119,21 @@ void grassTuft(Canvas& c, double x, double y, double s) {
     }
 }
 
+// A finger tapping, in a round badge: the card it sits on is the thing to touch.
+void tapCue(Canvas& c, double cx, double cy) {
+    c.circle(cx, cy + 3, 36, hex(0x000000, 0.18), 0);
+    c.circle(cx, cy, 36, hex(0xffffff), 0);
+    c.circle(cx, cy, 31, hex(0x55c35a), 3);
+    const Rgba skin = hex(0xffe0c2), ink = hex(0x3a2a1a);
+    c.arc(cx - 2, cy - 17, 9, 200, 340, hex(0xffffff), 3);  // the tap, around the fingertip
+    c.arc(cx - 2, cy - 17, 15, 210, 330, hex(0xffffff), 3);
+    c.roundRect(cx - 14, cy - 2, 28, 24, 9, skin, 2);       // the hand
+    c.roundRect(cx - 7, cy - 20, 10, 26, 5, skin, 2);       // the pointing finger
+    c.roundRect(cx - 7, cy - 6, 10, 10, 3, skin, 0);        // joins the finger to the hand
+    c.line(cx + 4, cy + 2, cx + 4, cy + 9, ink.withAlpha(0.5), 1.5);
+    c.line(cx + 9, cy + 2, cx + 9, cy + 9, ink.withAlpha(0.5), 1.5);
+}
+
 }  // namespace
 
 void addPhase1Pictures(PictureBook& book) {
@@ -156,6 +171,7 @@ void addPhase1Pictures(PictureBook& book) {
             houses::drawWhole(c, {{520, 440}, {204, 190}, 0.58}, h, 1);
             c.restore();
             c.polyline(roundedBox(6, 6, 388, 388, 30), hex(0xd9f2ff).darker(0.55), 4, true);
+            tapCue(c, 346, 346);
         });
         // the colour swatches: the chosen house in each paint
         for (int col = 1; col <= 3; ++col)

@@ -59,7 +59,7 @@ void starPattern(Canvas& c, int pattern) {
         c.glow(q.x, q.y, 4, 9, 16, hex(0xfff59d, 0.55));
         c.star(q.x, q.y, 15, 6.5, 5, i == 0 ? hex(0xffca28) : hex(0xfffde7), 2);
         Pt n = numberPlace(px, i, 23);
-        c.circle(n.x, n.y, 10, hex(0x1d2456, 0.92), 2);
+        c.circle(n.x, n.y, 10, hex(0x1d2456), 2);  // opaque: nothing drawn under the picture shows through
         c.labelFit(std::to_string(i + 1), n.x, n.y, 13, 15, hex(0xffffff), hex(0x1d2456, 0));
     }
 }

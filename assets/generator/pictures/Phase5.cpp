@@ -70,8 +70,7 @@ void blanket(Canvas& c, double topY, bool folded) {
     cairo_stroke(cr);
 }
 
-// A kiss: a small pair of lips centred on (cx, cy), `width` wide. The kiss picture is 24 wide, so
-// a kiss sits on one cheek and leaves a gap to the next (the kiss spots on a face are 40 apart).
+// A pair of lips centred on (cx, cy), `width` wide: the kiss waiting on the heart.
 void lips(Canvas& c, double cx, double cy, double width, Rgba colour) {
     c.save();
     c.translate(cx, cy);
@@ -91,6 +90,35 @@ void lips(Canvas& c, double cx, double cy, double width, Rgba colour) {
     cairo_stroke(cr);
     c.line(-17, 0, 17, 0, edge, 2);
     c.ellipse(-8, 6, 5, 2.5, hex(0xffffff, 0.45), 0);  // a shine on the lower lip
+    c.restore();
+}
+
+// A lipstick print as a kiss leaves it: the upper lip with its bow and the lower lip, parted by a
+// thin gap, streaked with the lips' creases, `width` wide, tilted, centred on (cx, cy).
+void kissPrint(Canvas& c, double cx, double cy, double width, double tiltDegrees, Rgba colour) {
+    c.save();
+    c.translate(cx, cy);
+    cairo_t* cr = c.cr();
+    cairo_rotate(cr, tiltDegrees * M_PI / 180);
+    double k = width / 40;
+    c.scale(k, k);
+    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
+    cairo_move_to(cr, -20, 0);  // the upper lip
+    cairo_curve_to(cr, -14, -10, -6, -12, 0, -6);
+    cairo_curve_to(cr, 6, -12, 14, -10, 20, 0);
+    cairo_curve_to(cr, 10, -2, -10, -2, -20, 0);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_move_to(cr, -19, 2);  // the lower lip
+    cairo_curve_to(cr, -10, 1, 10, 1, 19, 2);
+    cairo_curve_to(cr, 12, 14, -12, 14, -19, 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Rgba crease = colour.lighter(0.45);
+    for (double x : {-12.0, -6.0, 0.0, 6.0, 12.0}) {
+        c.line(x * 0.95, -6.5 + std::abs(x) * 0.2, x, -2.5, crease, 1.2);
+        c.line(x, 3, x * 0.92, 9 - std::abs(x) * 0.25, crease, 1.2);
+    }
     c.restore();
 }
 
@@ -148,11 +176,15 @@ void addPhase5Pictures(PictureBook& book) {
         c.roundRect(6, 6, 148, 84, 36, hex(0xfce4ec), 4);
         c.heart(80, 48, 26, hex(0xf48fb1), 2);
     });
+    // The dog's own cushion: round, with a rim and a bone on it (no face, no ears: the dog sits on it).
     book.add("phase5_kitty_pollow.png", 130, 96, [](Canvas& c) {
-        c.polygon({{18, 26}, {34, 2}, {46, 26}}, hex(0xffe082), 3);
-        c.polygon({{84, 26}, {96, 2}, {112, 26}}, hex(0xffe082), 3);
         c.roundRect(6, 20, 118, 72, 30, hex(0xffe082), 4);
-        c.smiley(65, 58, 40);
+        c.roundRect(18, 30, 94, 52, 22, hex(0xfff3c4), 0);
+        Rgba bone = hex(0xffffff);
+        c.roundRect(44, 50, 42, 12, 6, bone, 2);
+        for (double x : {44.0, 86.0})
+            for (double y : {50.0, 62.0}) c.circle(x, y, 7, bone, 2);
+        c.roundRect(44, 51, 42, 10, 5, bone, 0);
     });
     book.add("phase5_frame.png", 100, 68, [](Canvas& c) {  // hangs from its top middle, above the clock
         c.line(50, 0, 12, 18, kInk, 2);
@@ -223,8 +255,12 @@ void addPhase5Pictures(PictureBook& book) {
         c.line(45, 0, 45, knobY - 30, hex(0xeeeeee), 4);
         c.roundRect(27, knobY - 32, 36, 64, 18, hex(0xffd84d), 4);
     });
-    book.add("phase5_heart_ero.png", 30, 30, [](Canvas& c) { c.heart(15, 15, 26, hex(0xff80ab, 0.9), 2); });
-    book.add("phase5_lips.png", 28, 20, [](Canvas& c) { lips(c, 14, 10, 24, hex(0xe6265a)); });
+    // A kiss spot: the whole picture is the spot to touch; the heart in its middle is small, so the
+    // spots above a girl's eyes and at her cheeks (about 20 points from the eyes) leave the eyes clear.
+    book.add("phase5_heart_ero.png", 30, 30, [](Canvas& c) { c.heart(15, 15, 15, hex(0xff80ab, 0.95), 2); });
+    // The kiss and the marks it leaves: a print smaller than a mouth, in the picture's upper part, so
+    // the marks at a girl's cheeks sit above her mouth's corners, not beside them.
+    book.add("phase5_lips.png", 28, 20, [](Canvas& c) { kissPrint(c, 14, 7, 17, -16, hex(0xe0204f, 0.9)); });
     book.add("phase5_thinking.png", 200, 140, [](Canvas& c) {
         Rgba w = hex(0xffffff);
         c.circle(30, 128, 7, w, 3);

@@ -15,7 +15,7 @@ void addShellPictures(PictureBook& book) {
         c.rect(400, 300, 224, 150, hex(0xf2a65a), 5);
         c.polygon({{380, 305}, {512, 205}, {644, 305}}, hex(0xd9483b), 5);
         c.rect(490, 370, 44, 80, kWoodDark, 3);
-        c.label("plumwick", 512, 640, 96, hex(0xffffff), hex(0x2b6cb0));
+        c.label("plumwick", 512, 640, 96, hex(0xffffff), hex(0x2b6cb0), Canvas::Face::Rounded);
     });
     book.add("Loading_BG.png", 1024, 768, [](Canvas& c) {
         c.verticalGradient(hex(0x9b7fe0), hex(0x5ab3e8));

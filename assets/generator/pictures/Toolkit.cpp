@@ -39,11 +39,14 @@ void addToolkitPictures(PictureBook& book) {
         c.arc(60, 60, 38, 0, 360, hex(0xff2d8a), 12);
         c.arc(60, 60, 38, 200, 250, hex(0xffa6d0), 4);  // a shine on the band
     });
+    // The home button stands at x 990, scaled 0.8 wide, so the picture's right part lies off the
+    // screen's edge: the button keeps to its left part, clear of the edge with its shadow.
     book.add("menu.png", 100, 100, [](Canvas& c) {
-        roundButton(c, 50, 48, 46, hex(0x6cc551));
-        c.polygon({{30, 44}, {50, 24}, {70, 44}}, hex(0xffffff), 0);
-        c.rect(36, 42, 28, 20, hex(0xffffff), 0);
-        c.rect(46, 50, 8, 12, hex(0x6cc551), 0);
-        buttonCaption(c, "home", 50, 48, 46);
+        const double cx = 40, cy = 48, r = 40;
+        roundButton(c, cx, cy, r, hex(0x6cc551));
+        c.polygon({{cx - 17, cy - 4}, {cx, cy - 21}, {cx + 17, cy - 4}}, hex(0xffffff), 0);
+        c.rect(cx - 12, cy - 6, 24, 17, hex(0xffffff), 0);
+        c.rect(cx - 3.5, cy + 1, 7, 10, hex(0x6cc551), 0);
+        buttonCaption(c, "home", cx, cy, r);
     });
 }

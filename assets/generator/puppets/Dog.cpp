@@ -118,6 +118,44 @@ PuppetAnimation animationOf(const Row& row) {
     return a.finish(kMovingBones, {{"eyes", open}, {"mouth", "mouth_smile"}});
 }
 
+void floppyEar(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 16, 6);
+    cairo_curve_to(cr, 40, 0, 54, 20, 52, 60);
+    cairo_curve_to(cr, 51, 98, 44, 116, 28, 116);
+    cairo_curve_to(cr, 10, 116, 2, 96, 4, 60);
+    cairo_curve_to(cr, 5, 30, 6, 10, 16, 6);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, kEar.r, kEar.g, kEar.b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, kInk.r, kInk.g, kInk.b);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    c.ellipse(26, 74, 10, 30, kEar.lighter(0.18), 0);  // the soft inside catching the light
+}
+
+// Crumbs and a smear on the chin under the mouth (the mouth's line is near y 12..20 here), none
+// at the mouth's corners.
+void foodOnTheFace(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 40, 38);
+    cairo_curve_to(cr, 48, 33, 64, 34, 71, 39);
+    cairo_curve_to(cr, 75, 43, 68, 47, 62, 46);
+    cairo_curve_to(cr, 59, 52, 52, 53, 51, 47);
+    cairo_curve_to(cr, 44, 48, 36, 42, 40, 38);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0.42, 0.23, 0.11, 0.85);
+    cairo_fill(cr);
+    c.ellipse(52, 39, 6, 2, hex(0xffffff, 0.35), 0);
+    const struct {
+        double x, y, r;
+        unsigned colour;
+    } kCrumbs[] = {{30, 46, 3.4, 0xe8b870}, {80, 50, 3.0, 0xe8b870}, {26, 36, 2.4, 0xd9564f},
+                   {86, 40, 2.6, 0xfff3d6}, {58, 56, 2.4, 0xe8b870}, {94, 52, 2.2, 0xe8b870}};
+    for (const auto& k : kCrumbs) c.polygon({{k.x - k.r, k.y}, {k.x - k.r * 0.2, k.y - k.r}, {k.x + k.r, k.y - k.r * 0.3},
+                                            {k.x + k.r * 0.6, k.y + k.r}}, hex(k.colour), 0.8);
+}
+
 PuppetRegion region(const std::string& slot, const std::string& name, double x, double y, int w, int h,
                     std::function<void(Canvas&)> paint) {
     return {slot, name, x, y, w, h, std::move(paint)};
@@ -138,8 +176,18 @@ void eyesPicture(Canvas& c, const std::string& kind) {
 }
 
 void mouthPicture(Canvas& c, const std::string& kind) {
-    // the nose sits above every mouth
-    c.ellipse(40, 12, 14, 10, kInk, 0);
+    // a dog's nose above every mouth: a broad rounded triangle with a shine, and the line down to
+    // the mouth
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 24, 6);
+    cairo_curve_to(cr, 30, 0, 50, 0, 56, 6);
+    cairo_curve_to(cr, 60, 12, 46, 22, 40, 22);
+    cairo_curve_to(cr, 34, 22, 20, 12, 24, 6);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, kInk.r, kInk.g, kInk.b);
+    cairo_fill(cr);
+    c.ellipse(33, 7, 5, 3, hex(0xffffff, 0.6), 0);
+    c.line(40, 22, 40, 27, kInk, 3);
     if (kind == "mouth_smile") {
         c.arc(28, 26, 12, 10, 150, kInk, 4);
         c.arc(52, 26, 12, 30, 170, kInk, 4);
@@ -166,8 +214,8 @@ Puppet makeDog() {
     };
     p.slots = {
         {"tail", "tail", "tail"},     {"body", "body", "body"},     {"leg_L", "leg_L", "leg"},
-        {"leg_R", "leg_R", "leg"},    {"ear_L", "ear_L", "ear"},    {"ear_R", "ear_R", "ear"},
-        {"head", "head", "head"},     {"eyes", "eyes", "eyes_open"}, {"mouth", "h", "mouth_smile"},
+        {"leg_R", "leg_R", "leg"},    {"head", "head", "head"},     {"ear_L", "ear_L", "ear"},
+        {"ear_R", "ear_R", "ear"},    {"eyes", "eyes", "eyes_open"}, {"mouth", "h", "mouth_smile"},
         {"h", "h", ""},
     };
     p.regions.push_back(region("tail", "tail", 30, 25, 80, 70, [](Canvas& c) {
@@ -194,26 +242,21 @@ Puppet makeDog() {
             c.roundRect(6, 2, 32, 80, 14, kFur, 3);
             c.ellipse(22, 82, 20, 12, kFurLight, 3);
         }));
+    // Long soft ears that hang down both sides of the head, in front of it: what makes it a dog.
     for (const char* side : {"ear_L", "ear_R"})
-        p.regions.push_back(region(side, "ear", 0, -40, 56, 110, [](Canvas& c) {
-            c.ellipse(28, 55, 24, 50, kEar, 4);
-        }));
+        p.regions.push_back(region(side, "ear", 0, -44, 56, 120, [](Canvas& c) { floppyEar(c); }));
     p.regions.push_back(region("head", "head", 0, 100, 210, 200, [](Canvas& c) {
-        c.ellipse(105, 95, 98, 90, kFur, 4);
-        c.ellipse(105, 150, 60, 42, kFurLight, 0);  // muzzle
-        c.ellipse(70, 70, 26, 22, kFurLight.withAlpha(0.7), 0);
+        c.ellipse(105, 92, 92, 86, kFur, 4);
+        c.ellipse(105, 28, 30, 20, kFurLight.withAlpha(0.6), 0);  // the blaze up the forehead
+        // the snout: a broad light muzzle standing out under the eyes, with a shadow under it
+        c.ellipse(105, 150, 66, 44, kFur.darker(0.8), 0);
+        c.ellipse(105, 144, 62, 42, kFurLight, 3);
     }));
     for (const char* e : {"eyes_open", "eyes_closed", "eyes_happy", "eyes_sad"})
         p.regions.push_back(region("eyes", e, 0, 0, 110, 44, [e](Canvas& c) { eyesPicture(c, e); }));
     for (const char* m : {"mouth_smile", "mouth_open", "mouth_sad", "mouth_chew"})
         p.regions.push_back(region("mouth", m, 0, 6, 80, 64, [m](Canvas& c) { mouthPicture(c, m); }));
-    p.regions.push_back(region("h", "food", 0, -6, 110, 60, [](Canvas& c) {
-        c.ellipse(22, 30, 15, 10, hex(0x7b4a26, 0.9), 0);
-        c.ellipse(88, 26, 14, 9, hex(0x7b4a26, 0.9), 0);
-        c.circle(55, 48, 8, hex(0xf7efe0), 1.5);
-        c.circle(40, 12, 5, hex(0xd9564f), 1);
-        c.circle(72, 50, 4, hex(0x7b4a26), 0);
-    }));
+    p.regions.push_back(region("h", "food", 0, -6, 110, 60, [](Canvas& c) { foodOnTheFace(c); }));
     for (const Row& row : kAnimations) p.animations.push_back(animationOf(row));
     return p;
 }

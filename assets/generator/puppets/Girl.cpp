@@ -233,6 +233,31 @@ void mouthPicture(Canvas& c, const std::string& kind) {
     }
 }
 
+// What a meal leaves on a face: a chocolate smear on the chin below the lower lip and cake crumbs
+// around it, clear of the mouth's corners (the mouth spans x 20..80 at y 16..40 here), so it
+// reads as a messy chin and not as a moustache.
+void foodOnTheFace(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const Rgba chocolate = hex(0x6b3b1c, 0.85);
+    cairo_move_to(cr, 38, 47);
+    cairo_curve_to(cr, 44, 43, 58, 44, 64, 48);
+    cairo_curve_to(cr, 68, 51, 62, 55, 57, 54);
+    cairo_curve_to(cr, 55, 60, 49, 62, 47, 56);
+    cairo_curve_to(cr, 41, 57, 34, 51, 38, 47);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, chocolate.r, chocolate.g, chocolate.b, chocolate.a);
+    cairo_fill(cr);
+    c.ellipse(48, 48, 5, 2, hex(0xffffff, 0.35), 0);  // the smear's shine
+    // crumbs: small lumps of sponge and icing
+    const struct {
+        double x, y, r;
+        unsigned colour;
+    } kCrumbs[] = {{30, 52, 3.2, 0xe8b870}, {71, 56, 2.6, 0xe8b870}, {26, 44, 2.2, 0xd9564f},
+                   {76, 46, 2.4, 0xfff3d6}, {54, 61, 2.2, 0xe8b870}, {84, 54, 2.0, 0xe8b870}};
+    for (const auto& k : kCrumbs) c.polygon({{k.x - k.r, k.y}, {k.x - k.r * 0.2, k.y - k.r}, {k.x + k.r, k.y - k.r * 0.3},
+                                            {k.x + k.r * 0.6, k.y + k.r}}, hex(k.colour), 0.8);
+}
+
 }  // namespace
 
 Puppet makeGirl(int which) {
@@ -299,15 +324,7 @@ Puppet makeGirl(int which) {
     }));
     for (const char* m : {"mouth_smile", "mouth_open", "mouth_sad", "mouth_chew", "mouth_sleep"})
         p.regions.push_back(region("mouth", m, 0, -4, 60, 44, [m](Canvas& c) { mouthPicture(c, m); }));
-    p.regions.push_back(region("3", "food", 0, -2, 100, 64, [](Canvas& c) {
-        // chocolate and cream smudges around the mouth
-        c.ellipse(20, 34, 14, 10, hex(0x7b4a26, 0.9), 0);
-        c.ellipse(80, 28, 12, 9, hex(0x7b4a26, 0.9), 0);
-        c.circle(50, 54, 7, hex(0xf7efe0), 1.5);
-        c.circle(34, 12, 5, hex(0xd9564f), 1);
-        c.circle(66, 52, 4, hex(0x7b4a26), 0);
-        c.circle(88, 46, 4, hex(0xf7efe0), 1);
-    }));
+    p.regions.push_back(region("3", "food", 0, -2, 100, 64, [](Canvas& c) { foodOnTheFace(c); }));
     p.regions.push_back(region("torso", "dress", 0, 92, 200, 220, [look](Canvas& c) {
         c.polygon({{60, 8}, {140, 8}, {192, 214}, {8, 214}}, look.dress, 4);
         c.rect(14, 190, 172, 16, look.dressTrim, 0);
