@@ -28,7 +28,6 @@ namespace {
 constexpr Vec2 kCentre{512, 384};
 constexpr Vec2 kPatternPlace{500, 490};
 constexpr float kPatternScale = 1.3f;
-constexpr int kSparklesZ = 4;
 // The trees sway for as long as the scene lives.
 constexpr uint32_t kSwayRepeats = 3567587327u;
 
@@ -94,10 +93,8 @@ bool P4_Star_Puzzel::init() {
     addChild(rubberBand, 2);
     nextSegmentTag = phase4::kFirstSegmentTag;
 
-    // The sparkles of a reached star play under the stars' picture (z 5), so they leave the stars'
-    // number badges readable; the finale's confetti goes over everything (patternComplete).
     P4_parti = ParticleSetup::create();
-    addChild(P4_parti, kSparklesZ);
+    addChild(P4_parti, 10000);
     P4_setting = SettingPanel::create();
     addChild(P4_setting, 100000);
     P4_hint = HintAnimation::create();

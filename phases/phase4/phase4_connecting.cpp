@@ -24,7 +24,6 @@ constexpr Color4F kLineColour{189 / 255.0f, 80 / 255.0f, 44 / 255.0f, 1.0f};
 constexpr float kLineRadius = 10;
 constexpr float kMoodInterval = 7.0f;
 constexpr float kSadAfter = 30.0f;
-constexpr int kConfettiZ = 10000;  // the finale over everything
 
 void pop(Sprite* marker) { marker->runAction(Sequence::create(ScaleTo::create(0.2f, 2.0f), ScaleTo::create(0.2f, 0))); }
 
@@ -99,7 +98,6 @@ void P4_Star_Puzzel::patternComplete() {
     touchListener->setEnabled(false);
     shapePicture->runAction(FadeIn::create(1.0f));
     patternPicture->runAction(FadeOut::create(1.0f));
-    reorderChild(P4_parti, kConfettiZ);
     P4_parti->ResetParticle(true, starPoint.back(), 0);
     unschedule(&P4_Star_Puzzel::sad_expression);
     unschedule(&P4_Star_Puzzel::Rand_Expression);

@@ -26,7 +26,6 @@ namespace {
 constexpr Vec2 kKissAboveFinger{0, 50};
 constexpr float kShownSeconds = 3.0f;  // a kiss's lips, the thought bubble
 constexpr float kHeartSeconds = 5.0f;
-constexpr int kNightZ = 99;  // under the settings panel
 
 FiniteTimeAction* showForAWhile() {
     return Sequence::create(Show::create(), DelayTime::create(kShownSeconds), Hide::create());
@@ -233,10 +232,6 @@ void phase5_sleepingView::switchOffLight() {
     // The cord is pulled.
     lightSwitch->runAction(Sequence::create(MoveTo::create(0.3f, {74, 647}), MoveTo::create(0.3f, {74, 747})));
     darkness->setVisible(true);
-    // The night covers the room and the celebrations that follow in it; only the settings panel's
-    // buttons (z 100) stay bright over it.
-    reorderChild(darkness, kNightZ);
-    reorderChild(phase5_particle, kNightZ - 1);
     for (ParticleSystem* z : sleepingZ) z->setVisible(true);
     touchListener->setEnabled(false);
     phase5_particle->ResetParticle(false, {74, 533}, 0.01f);

@@ -101,7 +101,9 @@ TEST_F(LanguageTest, TheBedtimeBubbleSpeaksEveryLanguageAndFitsItsCloud) {
     EXPECT_STREQ(shownWords(ShownText::BedtimeBubble, -1), shownWords(ShownText::BedtimeBubble, kEnglish));
     for (int l = 0; l < kLanguageCount; ++l) {
         std::string text = shownWords(ShownText::BedtimeBubble, l);
-        if (l != kEnglish) EXPECT_NE(text, shownWords(ShownText::BedtimeBubble, kEnglish)) << languages()[l].code;
+        if (l != kEnglish) {
+            EXPECT_NE(text, shownWords(ShownText::BedtimeBubble, kEnglish)) << languages()[l].code;
+        }
         auto face = FontLibrary::instance().faceFor(text, "Nunito-Regular", 20, false);
         EXPECT_TRUE(face.allLetters) << text << " in " << face.file;
         auto* label = Label::createWithSystemFont(text, "Nunito-Regular", 20);

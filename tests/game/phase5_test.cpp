@@ -423,16 +423,13 @@ TEST_F(Phase5Test, AfterTheLightTouchesDoNothingAndEverybodySleeps) {
     ASSERT_FALSE(stops.empty());
     EXPECT_EQ(stops.back()["id"], switchVoice);  // the good night cuts the switch voice
     EXPECT_EQ(effectsOf("HAVE SWEET DREAMS .mp3"), 1u);
-    // Asleep once they have looked at the light (1.6 s), whatever the kisses left queued; the night
-    // lies over the room and its celebrations, under the settings panel.
+    // Asleep once they have looked at the light (1.6 s), whatever the kisses left queued.
     seconds(1.0);
     for (SkeletonAnimation* c : {p->girl1, p->dog, p->girl2}) {
         const skel::TrackEntry* playing = c->state()->current(1);
         ASSERT_NE(playing, nullptr);
         EXPECT_EQ(playing->animation->name(), "Sleeping") << c->getJsonFile();
     }
-    EXPECT_GT(p->darkness->getLocalZOrder(), phase5_particle->getLocalZOrder());
-    EXPECT_LT(p->darkness->getLocalZOrder(), phase5_setting->getLocalZOrder());
     seconds(8.1);  // 10 s after the switch
     EXPECT_EQ(effectsOf("Snoring.mp3"), 2u);
     EXPECT_EQ(effectsOf("particle 2.mp3"), 1u);
