@@ -56,13 +56,12 @@ public:
 class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Simulator::registerHostFunction("Ping", [](const std::vector<std::string>& args, std::string& err) {
+        Simulator::registerHostFunction("Ping", [](const std::vector<std::string>& args, std::string& err) -> Simulator::HostCall {
             if (args.size() != 1) {
                 err = "Ping takes one argument";
-                return false;
+                return nullptr;
             }
-            Events::instance().emit("test_ping", {{"arg", args[0]}});
-            return true;
+            return [arg = args[0]] { Events::instance().emit("test_ping", {{"arg", arg}}); };
         });
     }
     void TearDown() override { Director::getInstance()->reset(); }
