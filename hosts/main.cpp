@@ -14,7 +14,7 @@
 #include "app/GameLaunch.h"
 #include "common/GameConfig.h"
 #include "desktop/Desktop.h"
-#include "host/StopSignals.h"
+#include "sim/StopSignals.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "render/FrameStats.h"

@@ -16,7 +16,7 @@
 #include "base/Random.h"
 #include "director/Application.h"
 #include "director/Director.h"
-#include "host/StopSignals.h"
+#include "sim/StopSignals.h"
 #include "media/FileLookup.h"
 #include "media/Texture.h"
 #include "render/FrameStats.h"

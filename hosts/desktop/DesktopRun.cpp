@@ -16,7 +16,7 @@
 #include "desktop/FramePacer.h"
 #include "director/Application.h"
 #include "director/Director.h"
-#include "host/StopSignals.h"
+#include "sim/StopSignals.h"
 #include "media/AudioEngine.h"
 #include "media/AudioSdlMixer.h"
 #include "media/FileLookup.h"

@@ -1,4 +1,4 @@
-#include "host/StopSignals.h"
+#include "sim/StopSignals.h"
 
 #include <signal.h>
 
