@@ -18,4 +18,6 @@ final class GameProbe {
     static native int[] promotionFigures();
     static native String[] promotionImagePaths();
     static native void callHostMethod(String classPath, String method);
+    /** An asset read through the device's Java asset reader: its length, -1 when it came back missing. */
+    static native long readThroughJavaAssets(String name);
 }
