@@ -8,7 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace vellum::journal {
@@ -53,30 +57,6 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-void lock(int fd) {
-#ifndef __EMSCRIPTEN__
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-#else
-    (void)fd;
-#endif
-}
-
-void unlock(int fd) {
-#ifndef __EMSCRIPTEN__
-    ::flock(fd, LOCK_UN);
-#else
-    (void)fd;
-#endif
-}
-
-// Whether `fd` is still the file at `path` (a rewrite may have moved it aside meanwhile).
-bool stillThere(int fd, const std::string& path) {
-    struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
-           open.st_dev == named.st_dev;
-}
-
 }  // namespace
 
 std::string batch(const SettingsStore::Values& changes) {
@@ -117,52 +97,99 @@ void replay(const std::string& text, const std::function<void(const std::string&
     }
 }
 
-void Appender::close() {
+std::vector<JournalFile> journalsOf(const std::string& store) {
+    namespace fs = std::filesystem;
+    fs::path path(store);
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string name = path.filename().string(), own = name + ".journal-";
+    struct Found {
+        JournalFile file;
+        int rank;  // an earlier version's older journal, its journal, then ours
+    };
+    std::vector<Found> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        int rank = entry == name + ".journal.old" ? 0 : entry == name + ".journal" ? 1 : entry.rfind(own, 0) == 0 ? 2 : -1;
+        if (rank < 0 || entry.find(".corrupt-") != std::string::npos || !it->is_regular_file(ec)) continue;
+        bool held = false;
+#ifndef __EMSCRIPTEN__
+        if (rank == 2) {  // its process holds it while running: a shared lock keeps an exclusive one out
+            int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
+            held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0) ::close(fd);
+        }
+#endif
+        found.push_back({{(folder / entry).string(), held}, rank});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.file.path < b.file.path;
+    });
+    std::vector<JournalFile> out;
+    for (auto& f : found) out.push_back(std::move(f.file));
+    return out;
+}
+
+bool Own::open(const std::string& store, std::string& why) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(store).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    // Named by the time it is made: names sort as the journals were begun, which is the
+    // order their batches replay in (file times are too coarse to tell two apart).
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%020lld", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                      std::chrono::system_clock::now().time_since_epoch())
+                                                      .count()));
+    std::string name = store + ".journal-" + stamp + "-XXXXXX";
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) {
+        why = std::string("cannot make its journal (") + std::strerror(errno) + ")";
+        return false;
+    }
+    ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+    ::fchmod(fd_, 0644);
+#ifndef __EMSCRIPTEN__
+    ::flock(fd_, LOCK_SH);  // held while this process may still append to it
+#endif
+    path_ = name;
+    bytes_ = 0;
+    return true;
+}
+
+bool Own::append(const std::string& store, const std::string& batch, size_t limit, std::string& why, bool& full) {
+    full = false;
+    if (fd_ < 0 && !open(store, why)) return false;
+    if (bytes_ + batch.size() > limit) {
+        full = true;
+        why = "its journal would grow past " + std::to_string(limit >> 20) + " MB (the store has not been rewritten)";
+        return false;
+    }
+    if (!writeAll(fd_, batch)) {
+        why = std::string("cannot write its journal (") + std::strerror(errno) + ")";
+        return false;
+    }
+    bytes_ += batch.size();
+    return true;
+}
+
+std::string Own::renew(const std::string& store) {
+    if (fd_ < 0) return {};  // none yet: one is made at the first append
+    std::string previous = release();
+    std::string ignored;  // made again at the next append if it cannot be now
+    open(store, ignored);
+    return previous;
+}
+
+void Own::close() {
+    if (fd_ >= 0 && bytes_ == 0) ::unlink(path_.c_str());  // nothing in it: nothing to leave behind
+    release();
+}
+
+std::string Own::release() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-}
-
-bool Appender::append(const std::string& path, std::string data, size_t limit, std::string& why, bool& full) {
-    full = false;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) {
-            why = std::string("cannot open its journal (") + std::strerror(errno) + ")";
-            return false;
-        }
-        lock(fd_);
-        if (!stillThere(fd_, path)) {  // moved aside by a rewrite: the next batches go to a new one
-            unlock(fd_);
-            close();
-            continue;
-        }
-        struct stat st {};
-        ::fstat(fd_, &st);
-        // A batch a killed writer left half-way ends on a line of its own.
-        char last = '\n';
-        if (st.st_size > 0 && ::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n') data = "\n" + data;
-        bool ok = false;
-        if (static_cast<unsigned long long>(st.st_size) + data.size() > limit) {
-            full = true;
-            why = "its journal would grow past " + std::to_string(limit >> 20) + " MB (the store has not been rewritten)";
-        } else if (!(ok = writeAll(fd_, data))) {
-            why = std::string("cannot write its journal (") + std::strerror(errno) + ")";
-        }
-        unlock(fd_);
-        return ok;
-    }
-    why = "its journal keeps being moved aside";
-    return false;
-}
-
-bool moveAside(const std::string& path, const std::string& older) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    lock(fd);
-    bool moved = stillThere(fd, path) && std::rename(path.c_str(), older.c_str()) == 0;
-    unlock(fd);
-    ::close(fd);
-    return moved;
+    bytes_ = 0;
+    return std::exchange(path_, std::string());
 }
 
 }  // namespace vellum::journal

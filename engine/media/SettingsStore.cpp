@@ -179,7 +179,9 @@ size_t entryBytes(const std::string& key, const SettingsStore::Value& v) {
         for (char c : *s) n += (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || static_cast<unsigned char>(c) < 0x20) ? 6 : 1;
     return n;
 }
-constexpr size_t kFileFrame = 96;  // the declaration and the <settings> element around the entries
+constexpr size_t kFileFrame = 96;
+// A rewrite moves the journal aside once it holds this much.
+constexpr size_t kJournalMoveBytes = 16 * 1024;  // the declaration and the <settings> element around the entries
 
 // The entries of a parsed store; false (with why) when it is no store. Entries past the limits
 // are left out and `trimmed` says which (empty when none).
@@ -227,7 +229,6 @@ std::string asideName(const std::string& path) {
     return aside;
 }
 
-std::string journalPath(const std::string& store) { return store + ".journal"; }
 
 }  // namespace
 
@@ -243,9 +244,9 @@ SettingsStore& SettingsStore::instance() {
     return *store;
 }
 
-SettingsStore::SettingsStore() : journal_(std::make_unique<journal::Appender>()) {}
+SettingsStore::SettingsStore() : journal_(std::make_unique<journal::Own>()) {}
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), journal_(std::make_unique<journal::Appender>()) {}
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), journal_(std::make_unique<journal::Own>()) {}
 
 SettingsStore::~SettingsStore() { waitForWrites(); }
 
@@ -342,13 +343,14 @@ void SettingsStore::load() {
     replayJournals();
 }
 
-// What was flushed after the store file was last written: the older journal, then the journal.
+// What was flushed after the store file was last written: the journals, oldest first.
 void SettingsStore::replayJournals() {
-    for (const std::string& journal : {journalPath(path()) + ".old", journalPath(path())}) {
+    for (const auto& file : journal::journalsOf(path())) {
+        const std::string& journal = file.path;
         std::string text;
         switch (readLimited(journal, kMaxFileBytes, text)) {
             case Read::Whole: break;
-            case Read::Missing: continue;
+            case Read::Missing: continue;  // written into the store meanwhile
             case Read::TooLarge:
                 setJournalAside(journal, "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
                 continue;
@@ -478,19 +480,22 @@ bool SettingsStore::flush() {
     std::string why;
     if (!writeBehind_) {
         waitForWrites();  // a write handed over before lands first
-        // This process's changes go last in the journal: a merge (now, or at the next launch
-        // if this rewrite fails) applies them after every batch written before them.
-        if (!appendJournal(why)) {
+        Values changes;
+        for (const auto& key : changed_) changes[key] = values_[key];
+        if (rewrite(path(), why, &changes)) {
+            changed_.clear();
+            rewriteOwed_ = false;
+            return true;
+        }
+        // Kept in the journal for the next flush or launch, where it can be written.
+        std::string kept;
+        if (!appendJournal(kept)) {
             log::error("settings store %s: %s; the values stay in memory", path().c_str(), why.c_str());
             return false;
         }
         rewriteOwed_ = true;
-        if (!rewrite(path(), why)) {
-            log::error("settings store %s: %s; its journal keeps the values", path().c_str(), why.c_str());
-            return false;
-        }
-        rewriteOwed_ = false;
-        return true;
+        log::error("settings store %s: %s; its journal keeps the values", path().c_str(), why.c_str());
+        return false;
     }
     if (!handOver(why)) {
         log::error("settings store %s: %s; the values stay in memory", path().c_str(), why.c_str());
@@ -515,18 +520,19 @@ bool SettingsStore::appendJournal(std::string& why) {
     if (changed_.empty()) return true;
     Values changes;
     for (const auto& key : changed_) changes[key] = values_[key];
-    std::error_code ec;
-    fs::path folder = fs::path(path()).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
     const std::string batch = journal::batch(changes);
+    auto append = [&](bool& full) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return journal_->append(path(), batch, kMaxFileBytes, why, full);
+    };
     bool full = false;
-    if (!journal_->append(journalPath(path()), batch, kMaxFileBytes, why, full)) {
+    if (!append(full)) {
         if (!full) return false;
         // Flushed faster than the store is written: this once the caller waits for a rewrite,
-        // which moves the journal aside, rather than losing the batch or growing past the limit.
+        // which starts a new journal, rather than losing the batch or growing past the limit.
         std::string failed;
-        if (waitForWrites() && !rewrite(path(), failed)) log::warn("settings store %s: %s", path().c_str(), failed.c_str());
-        if (!journal_->append(journalPath(path()), batch, kMaxFileBytes, why, full)) return false;
+        if (waitForWrites() && !rewrite(path(), failed, nullptr)) log::warn("settings store %s: %s", path().c_str(), failed.c_str());
+        if (!append(full)) return false;
     }
     changed_.clear();
     return true;
@@ -547,50 +553,68 @@ bool SettingsStore::handOver(std::string& why) {
     return true;
 }
 
-// Writes the store as the merge of the file and the journals on disk, under the store's lock:
-// the journal moves aside first (unless an older one a failed rewrite left is still there,
-// whose batches come before it), and the older journal goes once the store holds it. A key no
-// batch names keeps what the file had, whoever wrote it.
-bool SettingsStore::rewrite(const std::string& target, std::string& why) {
+// Writes the store as the merge of the file and the journals no running process holds, under
+// the store's lock: this process's journal is let go first (its next batch starts a new one), so
+// its changes apply key by key over what the file holds, and a key it did not touch keeps what
+// another process wrote. The journals merged are deleted once the store holds them; one another
+// process still appends to is left to that process.
+bool SettingsStore::rewrite(const std::string& target, std::string& why, const Values* own) {
+    std::error_code ec;
+    fs::path folder = fs::path(target).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);  // the lock file lives beside the store
     StoreLock lock(target);
     if (!lock.take(why)) return false;
-    const std::string journal = journalPath(target), older = journal + ".old";
-    // An older journal a killed or failed rewrite left goes first; then the journal is moved
-    // aside and written in a second round, so a full journal always empties here.
-    for (int round = 0; round < 2; ++round) {
-        std::error_code ec;
-        bool moved = !fs::exists(older, ec) && journal::moveAside(journal, older);
-        Values merged;
-        std::string text, trimmed;
-        switch (readLimited(target, kMaxFileBytes, text)) {
-            case Read::Missing: break;
-            case Read::Whole:
-                if (parseStore(text, merged, why, trimmed, target)) break;
-                why = "it no longer reads as a store (" + why + ")";  // the next launch sets it aside
-                return false;
-            case Read::TooLarge: why = "it has grown past " + std::to_string(kMaxFileBytes >> 20) + " MB"; return false;
-            case Read::Failed: why = std::string("cannot read it (") + std::strerror(errno) + ")"; return false;
-        }
-        size_t bytes = kFileFrame;
-        for (const auto& [k, v] : merged) bytes += entryBytes(k, v);
-        for (const std::string& j : {older, journal}) {
-            // A journal past the limit is the next launch's to set aside; the rest is merged.
-            if (readLimited(j, kMaxFileBytes, text) != Read::Whole) continue;
-            journal::replay(text, [&](const std::string& key, Value v) {
-                Limit broken;
-                if (!fits(merged, bytes, key, v, broken)) return;
-                auto it = merged.find(key);
-                bytes += entryBytes(key, v) - (it == merged.end() ? 0 : entryBytes(key, it->second));
-                merged[key] = std::move(v);
-            });
-        }
-        std::string data = serialize(merged);
-        if (!replaceFile(target, data, why)) return false;
-        if (writtenHook_) writtenHook_(data);
-        ::unlink(older.c_str());  // the store holds every batch it had
-        struct stat st {};
-        if (moved || ::stat(journal.c_str(), &st) != 0 || st.st_size == 0) break;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        journal_->renew(target);
     }
+    Values merged;
+    size_t bytes = 0;  // what merged takes in the file, once known
+    std::string text, trimmed;
+    switch (readLimited(target, kMaxFileBytes, text)) {
+        case Read::Missing: break;
+        case Read::Whole:
+            // The file this store wrote last, as it wrote it, needs no parsing.
+            if (lastWritten_ && lastWritten_->data == text) {
+                merged = lastWritten_->values;
+                bytes = lastWritten_->bytes;
+                break;
+            }
+            if (parseStore(text, merged, why, trimmed, target)) break;
+            why = "it no longer reads as a store (" + why + ")";  // the next launch sets it aside
+            return false;
+        case Read::TooLarge: why = "it has grown past " + std::to_string(kMaxFileBytes >> 20) + " MB"; return false;
+        case Read::Failed: why = std::string("cannot read it (") + std::strerror(errno) + ")"; return false;
+    }
+    if (bytes == 0) {
+        bytes = kFileFrame;
+        for (const auto& [k, v] : merged) bytes += entryBytes(k, v);
+    }
+    std::vector<std::string> done;
+    for (const auto& file : journal::journalsOf(target)) {
+        // A journal past the limit is the next launch's to set aside.
+        if (file.held || readLimited(file.path, kMaxFileBytes, text) != Read::Whole) continue;
+        journal::replay(text, [&](const std::string& key, Value v) {
+            Limit broken;
+            if (!fits(merged, bytes, key, v, broken)) return;
+            auto it = merged.find(key);
+            bytes += entryBytes(key, v) - (it == merged.end() ? 0 : entryBytes(key, it->second));
+            merged[key] = std::move(v);
+        });
+        done.push_back(file.path);
+    }
+    if (own)
+        for (const auto& [key, v] : *own) {  // checked against the limits as they were set
+            auto it = merged.find(key);
+            bytes += entryBytes(key, v) - (it == merged.end() ? 0 : entryBytes(key, it->second));
+            merged[key] = v;
+        }
+    std::string data = serialize(merged);
+    lastWritten_.reset();
+    if (!replaceFile(target, data, why)) return false;
+    lastWritten_ = Written{data, std::move(merged), bytes};
+    if (writtenHook_) writtenHook_(data);
+    for (const auto& journal : done) ::unlink(journal.c_str());  // the store holds every batch they had
     return true;
 }
 
@@ -610,7 +634,7 @@ void SettingsStore::writerLoop() {
         pending_ = false;
         lock.unlock();
         std::string why;
-        bool ok = rewrite(target, why);
+        bool ok = rewrite(target, why, nullptr);
         lock.lock();
         // Failed: the journal keeps the batches; the next flush starts another rewrite.
         if (!ok) writeFailure_ = why;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -12,7 +13,7 @@
 namespace vellum {
 
 namespace journal {
-class Appender;
+class Own;
 }
 
 // The player's persistent key-value settings: typed values by arbitrary string keys, an absent
@@ -109,7 +110,8 @@ private:
     const Value* find(const std::string& key);
     bool appendJournal(std::string& why);
     bool handOver(std::string& why);
-    bool rewrite(const std::string& target, std::string& why);
+    // `own`: this process's changes, applied last (written at once, without the journal).
+    bool rewrite(const std::string& target, std::string& why, const Values* own);
     void startWriter();
     void writerLoop();
 
@@ -124,7 +126,6 @@ private:
     std::string deferredFailure_;    // a background flush that could not hand over
     std::set<Limit> saidLimits_;     // each limit is said once
     WrittenHook writtenHook_;
-    std::unique_ptr<journal::Appender> journal_;  // this process's end of the journal (the caller's thread)
 
     // Shared with the writer thread, under mutex_.
     std::mutex mutex_;
@@ -132,6 +133,13 @@ private:
     std::thread writer_;
     bool writing_ = false;
     bool pending_ = false;       // flushed to the journal since the writer last began a rewrite
+    std::unique_ptr<journal::Own> journal_;  // this process's journal
+    struct Written {
+        std::string data;
+        Values values;
+        size_t bytes;
+    };
+    std::optional<Written> lastWritten_;  // the file the last rewrite made (only rewrites touch it)
     std::string writeFailure_;  // the last rewrite's failure, said on the main thread
 };
 
