@@ -11,6 +11,9 @@ namespace host {
 namespace {
 using Args = std::vector<std::string>;
 
+using vellum::Simulator;
+using Call = Simulator::HostCall;
+
 bool parseBool(const Args& a, bool& out, std::string& err) {
     if (a.size() != 1 || (a[0] != "0" && a[0] != "1" && a[0] != "true" && a[0] != "false")) {
         err = "expected one argument: 1, 0, true or false";
@@ -33,62 +36,54 @@ bool none(const Args& a, std::string& err) {
     if (!a.empty()) err = "takes no arguments";
     return a.empty();
 }
+
+// A function of one switch argument.
+Simulator::HostFunction withBool(void (*fn)(bool)) {
+    return [fn](const Args& a, std::string& err) -> Call {
+        bool v;
+        if (!parseBool(a, v, err)) return nullptr;
+        return [fn, v] { fn(v); };
+    };
+}
+
+// A function of no argument.
+Simulator::HostFunction withNone(void (*fn)()) {
+    return [fn](const Args& a, std::string& err) -> Call {
+        if (!none(a, err)) return nullptr;
+        return fn;
+    };
+}
 }  // namespace
 
 void registerWithSimulator() {
-    using vellum::Simulator;
-    Simulator::registerHostFunction("isshowFullAdAtLevelScreenFromService", [](const Args& a, std::string& err) {
-        bool v;
-        if (!parseBool(a, v, err)) return false;
-        isshowFullAdAtLevelScreenFromService(v);
-        return true;
-    });
-    Simulator::registerHostFunction("FullAdClosedCallback", [](const Args& a, std::string& err) {
-        bool v;
-        if (!parseBool(a, v, err)) return false;
-        FullAdClosedCallback(v);
-        return true;
-    });
-    Simulator::registerHostFunction("setCaptions", [](const Args& a, std::string& err) {
-        bool v;
-        if (!parseBool(a, v, err)) return false;
-        setCaptions(v);
-        return true;
-    });
-    Simulator::registerHostFunction("setLanguage", [](const Args& a, std::string& err) {
+    Simulator::registerHostFunction("isshowFullAdAtLevelScreenFromService", withBool(isshowFullAdAtLevelScreenFromService));
+    Simulator::registerHostFunction("FullAdClosedCallback", withBool(FullAdClosedCallback));
+    Simulator::registerHostFunction("setCaptions", withBool(setCaptions));
+    Simulator::registerHostFunction("setLanguage", [](const Args& a, std::string& err) -> Call {
         if (a.size() > 1) {
             err = "takes one language code (none: the host sent no text)";
-            return false;
+            return nullptr;
         }
-        setLanguage(a.empty() ? std::nullopt : std::optional<std::string>(a[0]));
-        return true;
+        auto code = a.empty() ? std::nullopt : std::optional<std::string>(a[0]);
+        return [code] { setLanguage(code); };
     });
-    Simulator::registerHostFunction("PauseView", [](const Args& a, std::string& err) {
-        if (!none(a, err)) return false;
-        PauseView();
-        return true;
-    });
-    Simulator::registerHostFunction("ResumeView", [](const Args& a, std::string& err) {
-        if (!none(a, err)) return false;
-        ResumeView();
-        return true;
-    });
+    Simulator::registerHostFunction("PauseView", withNone(PauseView));
+    Simulator::registerHostFunction("ResumeView", withNone(ResumeView));
     auto twoLists = [](void (*fn)(const Args&, const Args&)) {
-        return [fn](const Args& a, std::string& err) {
+        return [fn](const Args& a, std::string& err) -> Call {
             if (a.size() != 2) {
                 err = "expected two comma-separated lists (\"-\" for an empty one)";
-                return false;
+                return nullptr;
             }
-            fn(list(a[0]), list(a[1]));
-            return true;
+            return [fn, first = list(a[0]), second = list(a[1])] { fn(first, second); };
         };
     };
     Simulator::registerHostFunction("getMoreAppImgPath", twoLists(getMoreAppImgPath));
     Simulator::registerHostFunction("getMoreAppBtnImgPath", twoLists(getMoreAppBtnImgPath));
-    Simulator::registerHostFunction("getMoreAppExtras", [](const Args& a, std::string& err) {
+    Simulator::registerHostFunction("getMoreAppExtras", [](const Args& a, std::string& err) -> Call {
         if (a.size() != 1) {
             err = "expected one comma-separated list of whole numbers (\"-\" for an empty one)";
-            return false;
+            return nullptr;
         }
         std::vector<int> figures;
         for (auto& s : list(a[0])) {
@@ -96,20 +91,19 @@ void registerWithSimulator() {
             long v = std::strtol(s.c_str(), &end, 10);
             if (s.empty() || *end) {
                 err = "\"" + s + "\" is not a whole number";
-                return false;
+                return nullptr;
             }
             figures.push_back(static_cast<int>(v));
         }
-        getMoreAppExtras(figures);
-        return true;
+        return [figures] { getMoreAppExtras(figures); };
     });
-    Simulator::registerHostFunction("ScaleMyView", [](const Args& a, std::string& err) {
+    Simulator::registerHostFunction("ScaleMyView", [](const Args& a, std::string& err) -> Call {
         if (a.size() > 1) {
             err = "takes at most one argument (none: the host sent no text)";
-            return false;
+            return nullptr;
         }
-        ScaleMyView(a.empty() ? std::nullopt : std::optional<std::string>(a[0]));
-        return true;
+        auto text = a.empty() ? std::nullopt : std::optional<std::string>(a[0]);
+        return [text] { ScaleMyView(text); };
     });
 }
 

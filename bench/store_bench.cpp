@@ -1,6 +1,6 @@
 // The settings store on the frame: BM_StoreSwitches/<size>/<mode> is one frame in which the caption
 // switch is flipped 1,000 times, each a set and a flush as the host's call does, with a store of
-// the game's dozen keys or of 15 MB; "at_once" writes and syncs the whole store at every flush,
+// the game's dozen keys or of 900 KB; "at_once" writes and syncs the whole store at every flush,
 // "behind" (the game's store) appends the change to the journal and leaves the rewrite to the
 // store's writer. BM_StoreForeground is one background/foreground pair's flushes, as GameApp does.
 #include <benchmark/benchmark.h>
@@ -16,23 +16,23 @@ using namespace vellum;
 
 namespace {
 
+// A folder of its own, as the game's store has (the writer looks through the folder for journals).
 std::string scratch() {
-    return (std::filesystem::temp_directory_path() / ("plumwick-store-bench-" + std::to_string(getpid()) + ".xml"))
-        .string();
+    auto folder = std::filesystem::temp_directory_path() / ("plumwick-store-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    return (folder / "settings.xml").string();
 }
 
 void fill(SettingsStore& store, bool big) {
     for (const char* k : {"SpineIndex", "SpineResetData", "AdScaleRatio", "Scale_Ratio", "Captions", "Ad_Gravity_Bottom"})
         store.setInt(k, 1);
-    if (big)  // 15 MB in 1,500 strings of 10 KB, such as years of data keys would leave
-        for (int i = 0; i < 1500; ++i) store.setString(std::to_string(100000 + i), std::string(10000, 'd'));
+    if (big)  // 900 KB in 90 strings of 10 KB: near the largest a store may be (1 MB)
+        for (int i = 0; i < 90; ++i) store.setString(std::to_string(100000 + i), std::string(10000, 'd'));
     store.flush();
     store.waitForWrites();
 }
 
-void cleanUp(const std::string& path) {
-    for (const char* end : {"", ".journal", ".journal.old"}) std::filesystem::remove(path + end);
-}
+void cleanUp(const std::string& path) { std::filesystem::remove_all(std::filesystem::path(path).parent_path()); }
 
 void BM_StoreSwitches(benchmark::State& state) {
     const bool big = state.range(0) != 0, behind = state.range(1) != 0;

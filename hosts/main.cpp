@@ -6,12 +6,15 @@
 #endif
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "app/AppMain.h"
 #include "app/assetcheck/AssetCheck.h"
 #include "app/GameApp.h"
 #include "app/GameLaunch.h"
 #include "common/GameConfig.h"
 #include "desktop/Desktop.h"
+#include "sim/StopSignals.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
 #include "render/FrameStats.h"
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
     // the next, rather than sitting free in one thread's heap while another grows its own.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    // SIGTERM and SIGINT end the run through the frame loop (and the store is flushed), not
+    // through handlers SDL would install as video or sound starts.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    vellum::stopSignals::install();
     vellum::Options options;
     std::string error;
     auto optionNames = game::optionNames();
@@ -57,8 +64,15 @@ int main(int argc, char** argv) {
     desktop::setLetterShortcut('l', game::nextLanguage);
 
     GameApp& app = applicationMain();
-    if (!options.headless) return desktop::runDesktop(app, options);
-    vellum::HeadlessHooks hooks;
-    if (options.render) hooks = desktop::offscreenRenderHooks();
-    return vellum::runHeadless(app, options, std::cout, std::cerr, hooks);
+    int status = 0;
+    if (!options.headless) {
+        status = desktop::runDesktop(app, options);
+    } else {
+        vellum::HeadlessHooks hooks;
+        if (options.render) hooks = desktop::offscreenRenderHooks();
+        status = vellum::runHeadless(app, options, std::cout, std::cerr, hooks);
+    }
+    // Ended by a signal: what was set and not flushed yet goes to the store too.
+    if (vellum::stopSignals::received()) vellum::SettingsStore::instance().flush();
+    return status;
 }

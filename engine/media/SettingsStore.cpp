@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -20,6 +21,8 @@
 
 #include "base/Events.h"
 #include "base/Log.h"
+#include "media/SettingsJournal.h"
+#include "media/StoreLock.h"
 
 namespace vellum {
 
@@ -133,45 +136,20 @@ bool replaceFile(const std::string& path, const std::string& data, std::string& 
     return true;
 }
 
-// Journal lines: a batch is "begin", then "set TYPE KEY VALUE" lines with tabs between, then
-// "end". Tabs, line ends and backslashes inside are escaped.
-std::string escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+// How a file read within a limit turned out.
+enum class Read { Whole, Missing, TooLarge, Failed };
 
-std::string unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out += s[i];
-            continue;
-        }
-        char c = s[++i];
-        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-    }
-    return out;
-}
-
-std::string journalBatch(const SettingsStore::Values& changes) {
-    std::string batch = "begin\n";
-    for (const auto& [key, v] : changes) batch += "set\t" + escape(v.type) + "\t" + escape(key) + "\t" + escape(v.text) + "\n";
-    return batch + "end\n";
-}
-
-// The whole file, or false with errno set. Plain reads: a stream would throw on a read error.
-bool readWhole(const std::string& path, std::string& text) {
+// The whole file if it is at most `limit` bytes, asked of the file before a byte is held; errno
+// set when it failed. Plain reads: a stream would throw on a read error.
+Read readLimited(const std::string& path, size_t limit, std::string& text) {
+    text.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Read::Missing : Read::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) > limit) {
+        ::close(fd);
+        return Read::TooLarge;
+    }
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -180,50 +158,77 @@ bool readWhole(const std::string& path, std::string& text) {
             int why = errno;
             ::close(fd);
             errno = why;
-            return false;
+            return Read::Failed;
         }
         if (n == 0) break;
         text.append(buf, static_cast<size_t>(n));
+        if (text.size() > limit) {  // grew while read
+            ::close(fd);
+            text.clear();
+            return Read::TooLarge;
+        }
     }
     ::close(fd);
+    return Read::Whole;
+}
+
+// What an entry adds to the file, at most: each character that XML escapes counted as six.
+size_t entryBytes(const std::string& key, const SettingsStore::Value& v) {
+    size_t n = 48;  // <entry key="" type="" value="" /> and its indent and line end
+    for (const std::string* s : {&key, &v.type, &v.text})
+        for (char c : *s) n += (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || static_cast<unsigned char>(c) < 0x20) ? 6 : 1;
+    return n;
+}
+constexpr size_t kFileFrame = 96;
+// A rewrite moves the journal aside once it holds this much.
+constexpr size_t kJournalMoveBytes = 16 * 1024;  // the declaration and the <settings> element around the entries
+
+// The entries of a parsed store; false (with why) when it is no store. Entries past the limits
+// are left out and `trimmed` says which (empty when none).
+bool parseStore(const std::string& text, SettingsStore::Values& values, std::string& why, std::string& trimmed,
+                const std::string& name) {
+    pugi::xml_document doc;
+    auto parsed = doc.load_buffer(text.data(), text.size());
+    pugi::xml_node root = doc.child(kRoot);
+    if (!parsed || !root) {
+        why = parsed ? std::string("no <settings> element") : std::string("not valid XML: ") + parsed.description();
+        return false;
+    }
+    size_t keysLeftOut = 0, valuesLeftOut = 0;
+    for (pugi::xml_node entry : root.children("entry")) {
+        pugi::xml_attribute key = entry.attribute("key");
+        std::string type = entry.attribute("type").value();
+        if (!key || type.empty()) {
+            log::warn("settings store %s: skipping an entry without key or type", name.c_str());
+            continue;
+        }
+        SettingsStore::Value v{type, entry.attribute("value").value()};  // a type not known here is kept
+        bool known = values.count(key.value()) > 0;
+        if (v.text.size() > SettingsStore::kMaxValueBytes) {
+            ++valuesLeftOut;
+        } else if (!known && values.size() >= SettingsStore::kMaxKeys) {
+            ++keysLeftOut;
+        } else {
+            values[key.value()] = std::move(v);
+        }
+    }
+    if (valuesLeftOut)
+        trimmed = std::to_string(valuesLeftOut) + " value(s) larger than " +
+                  std::to_string(SettingsStore::kMaxValueBytes >> 10) + " KB";
+    if (keysLeftOut)
+        trimmed += (trimmed.empty() ? "" : " and ") + std::string("more than ") + std::to_string(SettingsStore::kMaxKeys) +
+                   " keys (" + std::to_string(keysLeftOut) + " left out)";
     return true;
 }
 
-// Applies the journal's whole batches; a batch cut short (a kill while it was written, and the
-// next run's batches after it) is left out.
-void replayJournal(const std::string& text, SettingsStore::Values& values) {
-    SettingsStore::Values batch;
-    bool whole = false;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (in.eof()) break;  // no line end: cut short
-        if (line == "begin") {
-            batch.clear();
-            whole = true;
-            continue;
-        }
-        if (line == "end") {
-            if (whole)
-                for (auto& [k, v] : batch) values[k] = std::move(v);
-            batch.clear();
-            whole = false;
-            continue;
-        }
-        std::vector<std::string> f;
-        for (size_t at = 0;;) {
-            size_t tab = line.find('\t', at);
-            f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-            if (tab == std::string::npos) break;
-            at = tab + 1;
-        }
-        if (f.size() == 4 && f[0] == "set")
-            batch[unescape(f[2])] = {unescape(f[1]), unescape(f[3])};
-        else
-            whole = false;  // a line cut and run into by the next
-    }
+std::string asideName(const std::string& path) {
+    std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = path + ".corrupt-" + stamp;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);  // keep an earlier copy
+    return aside;
 }
 
-std::string journalPath(const std::string& store) { return store + ".journal"; }
 
 }  // namespace
 
@@ -239,10 +244,11 @@ SettingsStore& SettingsStore::instance() {
     return *store;
 }
 
-SettingsStore::~SettingsStore() {
-    waitForWrites();
-    if (journal_ >= 0) ::close(journal_);
-}
+SettingsStore::SettingsStore() : journal_(std::make_unique<journal::Own>()) {}
+
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), journal_(std::make_unique<journal::Own>()) {}
+
+SettingsStore::~SettingsStore() { waitForWrites(); }
 
 std::string SettingsStore::defaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -260,15 +266,15 @@ std::string SettingsStore::defaultPath() {
 void SettingsStore::setPath(const std::string& path) {
     waitForWrites();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (journal_ >= 0) ::close(journal_);
-    journal_ = -1;
-    olderJournal_ = false;
-    written_.clear();
+    journal_->close();
+    pending_ = false;
     path_ = path;
     loaded_ = false;
     inMemoryOnly_ = false;
+    rewriteOwed_ = false;
     changed_.clear();
     values_.clear();
+    bytes_ = 0;
 }
 
 const std::string& SettingsStore::path() const {
@@ -277,73 +283,118 @@ const std::string& SettingsStore::path() const {
 }
 
 void SettingsStore::setAside(const std::string& why) {
-    std::string aside = path() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = asideName(path());
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n)  // keep an earlier copy set aside in the same second
-        aside = path() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
-                std::to_string(n);
     fs::rename(path(), aside, ec);
     if (ec)
-        log::error("settings store %s: %s; could not move it aside (%s); starting empty", path().c_str(), why.c_str(),
-                   ec.message().c_str());
+        log::error("settings store %s: %s; could not move it aside (%s); starting from its journals", path().c_str(),
+                   why.c_str(), ec.message().c_str());
     else
-        log::error("settings store %s: %s; moved aside to %s, starting empty", path().c_str(), why.c_str(),
+        log::error("settings store %s: %s; moved aside to %s, starting from its journals", path().c_str(), why.c_str(),
                    aside.c_str());
 }
 
+void SettingsStore::setJournalAside(const std::string& journal, const std::string& why) {
+    std::string aside = asideName(journal);
+    std::error_code ec;
+    fs::rename(journal, aside, ec);
+    log::error("settings store %s: its journal %s %s; %s", path().c_str(), journal.c_str(), why.c_str(),
+               ec ? ("could not move it aside (" + ec.message() + "), its batches are left out").c_str()
+                  : ("moved aside to " + aside + ", its batches left out").c_str());
+}
 
 void SettingsStore::load() {
     loaded_ = true;
     values_.clear();
+    bytes_ = kFileFrame;
     std::error_code ec;
     auto status = fs::status(path(), ec);
     if (status.type() == fs::file_type::not_found) {  // first run, or only a journal so far
         replayJournals();
         return;
     }
-    if (!ec && status.type() != fs::file_type::regular) {
-        // A folder or a device is nobody's settings file: leave it alone and write nowhere.
+    if (ec || status.type() != fs::file_type::regular) {
+        // A folder, a device or a loop of links is nobody's settings file: leave it alone and write nowhere.
         inMemoryOnly_ = true;
-        log::error("settings store %s: not a regular file; settings are kept in memory for this run", path().c_str());
+        std::string what = ec ? "cannot be reached (" + ec.message() + ")" : std::string("not a regular file");
+        log::error("settings store %s: %s; settings are kept in memory for this run", path().c_str(), what.c_str());
         return;
     }
-    std::string text;
-    if (!readWhole(path(), text)) {
-        setAside(std::string("unreadable (") + std::strerror(errno) + ")");
-        replayJournals();  // what was flushed since the store was last written is still there
-        return;
+    std::string text, why, trimmed;
+    switch (readLimited(path(), kMaxFileBytes, text)) {
+        case Read::Missing: break;  // gone since: as if there never was one
+        case Read::TooLarge: setAside("larger than " + std::to_string(kMaxFileBytes >> 20) + " MB, more than a settings file may be"); break;
+        case Read::Failed: setAside(std::string("unreadable (") + std::strerror(errno) + ")"); break;
+        case Read::Whole:
+            if (!parseStore(text, values_, why, trimmed, path())) {
+                values_.clear();
+                setAside(why);
+            } else if (!trimmed.empty()) {
+                // What fits is kept and written back at the next flush; the file as it was is kept aside.
+                std::string aside = asideName(path());
+                fs::copy_file(path(), aside, ec);
+                log::error("settings store %s: %s; %s, keeping the rest", path().c_str(), trimmed.c_str(),
+                           ec ? "left out" : ("a copy of the file is set aside as " + aside).c_str());
+                rewriteOwed_ = true;
+            }
+            break;
     }
-    pugi::xml_document doc;
-    auto parsed = doc.load_buffer(text.data(), text.size());
-    pugi::xml_node root = doc.child(kRoot);
-    if (!parsed || !root) {
-        setAside(parsed ? std::string("no <settings> element") : std::string("not valid XML: ") + parsed.description());
-        replayJournals();
-        return;
-    }
-    for (pugi::xml_node entry : root.children("entry")) {
-        pugi::xml_attribute key = entry.attribute("key");
-        std::string type = entry.attribute("type").value();
-        if (!key || type.empty()) {
-            log::warn("settings store %s: skipping an entry without key or type", path().c_str());
-            continue;
-        }
-        values_[key.value()] = Value{type, entry.attribute("value").value()};  // a type not known here is kept
-    }
+    for (const auto& [k, v] : values_) bytes_ += entryBytes(k, v);
     replayJournals();
 }
 
-// What was flushed after the store file was last written: the older journal, then the journal.
+// What was flushed after the store file was last written: the journals, oldest first.
 void SettingsStore::replayJournals() {
-    for (const std::string& journal : {journalPath(path()) + ".old", journalPath(path())}) {
+    for (const auto& file : journal::journalsOf(path())) {
+        const std::string& journal = file.path;
         std::string text;
-        if (readWhole(journal, text)) replayJournal(text, values_);
+        switch (readLimited(journal, kMaxFileBytes, text)) {
+            case Read::Whole: break;
+            case Read::Missing: continue;  // written into the store meanwhile
+            case Read::TooLarge:
+                setJournalAside(journal, "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+                continue;
+            case Read::Failed:
+                log::error("settings store %s: cannot read its journal %s (%s); its batches are left out", path().c_str(),
+                           journal.c_str(), std::strerror(errno));
+                continue;
+        }
+        journal::replay(text, [this](const std::string& key, Value v) {
+            Limit broken;
+            if (!fits(values_, bytes_, key, v, broken)) return sayLimit(broken, key);
+            auto it = values_.find(key);
+            bytes_ += entryBytes(key, v) - (it == values_.end() ? 0 : entryBytes(key, it->second));
+            values_[key] = std::move(v);
+        });
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    written_ = values_;
-    // An older journal a killed run left stays until a rewrite holds it, not moved over by the next.
-    std::error_code ec;
-    olderJournal_ = fs::exists(journalPath(path()) + ".old", ec);
+}
+
+bool SettingsStore::fits(const Values& values, size_t bytes, const std::string& key, const Value& v, Limit& broken) const {
+    auto it = values.find(key);
+    if (v.text.size() > kMaxValueBytes) {
+        broken = Limit::Value;
+        return false;
+    }
+    if (it == values.end() && values.size() >= kMaxKeys) {
+        broken = Limit::Keys;
+        return false;
+    }
+    size_t before = it == values.end() ? 0 : entryBytes(key, it->second);
+    if (bytes - before + entryBytes(key, v) > kMaxFileBytes) {
+        broken = Limit::Size;
+        return false;
+    }
+    return true;
+}
+
+void SettingsStore::sayLimit(Limit broken, const std::string& key) {
+    if (!saidLimits_.insert(broken).second) return;  // said once; a loop of sets would say it every frame
+    static const std::map<Limit, std::string> what = {
+        {Limit::Value, "its value is larger than " + std::to_string(kMaxValueBytes >> 10) + " KB"},
+        {Limit::Keys, "the store holds " + std::to_string(kMaxKeys) + " keys already"},
+        {Limit::Size, "the store would grow past " + std::to_string(kMaxFileBytes >> 20) + " MB"},
+    };
+    log::error("settings store %s: %s is not kept: %s (said once)", path().c_str(), key.c_str(), what.at(broken).c_str());
 }
 
 const SettingsStore::Value* SettingsStore::find(const std::string& key) {
@@ -386,32 +437,36 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
     return v ? v->text : fallback;
 }
 
-void SettingsStore::put(const std::string& key, const char* type, std::string text) {
+bool SettingsStore::put(const std::string& key, const char* type, std::string text) {
     if (!loaded_) load();
     Value v{type, std::move(text)};
+    Limit broken;
+    if (!fits(values_, bytes_, key, v, broken)) {
+        sayLimit(broken, key);
+        return false;
+    }
     auto [it, added] = values_.try_emplace(key, v);
-    if (added || !(it->second == v)) changed_.insert(key);
+    if (!added && it->second == v) return true;
+    changed_.insert(key);
+    bytes_ += entryBytes(key, v) - (added ? 0 : entryBytes(key, it->second));
     it->second = std::move(v);
+    return true;
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
-    put(key, kInt, std::to_string(value));
-    Events::instance().emit("store", {{"key", key}, {"value", value}});
+    if (put(key, kInt, std::to_string(value))) Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setFloat(const std::string& key, float value) {
-    put(key, kFloat, formatFloat(value));
-    Events::instance().emit("store", {{"key", key}, {"value", value}});
+    if (put(key, kFloat, formatFloat(value))) Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setBool(const std::string& key, bool value) {
-    put(key, kBool, value ? "true" : "false");
-    Events::instance().emit("store", {{"key", key}, {"value", value}});
+    if (put(key, kBool, value ? "true" : "false")) Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
-    put(key, kString, value);
-    Events::instance().emit("store", {{"key", key}, {"value", value}});
+    if (put(key, kString, value)) Events::instance().emit("store", {{"key", key}, {"value", value}});
 }
 
 bool SettingsStore::flush() {
@@ -420,24 +475,27 @@ bool SettingsStore::flush() {
         log::error("settings store %s: %s; the values are written again", path().c_str(), deferredFailure_.c_str());
         deferredFailure_.clear();
     }
-    if (changed_.empty() || inMemoryOnly_) return true;
+    if (inMemoryOnly_) return true;
+    if (changed_.empty() && !rewriteOwed_) return true;
     std::string why;
     if (!writeBehind_) {
         waitForWrites();  // a write handed over before lands first
-        std::string data = serialize(values_);
-        if (!replaceFile(path(), data, why)) {
+        Values changes;
+        for (const auto& key : changed_) changes[key] = values_[key];
+        if (rewrite(path(), why, &changes)) {
+            changed_.clear();
+            rewriteOwed_ = false;
+            return true;
+        }
+        // Kept in the journal for the next flush or launch, where it can be written.
+        std::string kept;
+        if (!appendJournal(kept)) {
             log::error("settings store %s: %s; the values stay in memory", path().c_str(), why.c_str());
             return false;
         }
-        if (writtenHook_) writtenHook_(data);
-        // The store holds all the journals of an earlier run had (they were read at load).
-        ::unlink((journalPath(path()) + ".old").c_str());
-        if (int fd = ::open(journalPath(path()).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC); fd >= 0) ::close(fd);
-        changed_.clear();
-        std::lock_guard<std::mutex> lock(mutex_);
-        written_ = values_;  // a later write behind starts from what the file now holds
-        olderJournal_ = false;
-        return true;
+        rewriteOwed_ = true;
+        log::error("settings store %s: %s; its journal keeps the values", path().c_str(), why.c_str());
+        return false;
     }
     if (!handOver(why)) {
         log::error("settings store %s: %s; the values stay in memory", path().c_str(), why.c_str());
@@ -452,20 +510,41 @@ void SettingsStore::flushInBackground() {
     return;
 #endif
     if (!loaded_) load();
-    if (changed_.empty() || inMemoryOnly_) return;
+    if (inMemoryOnly_ || (changed_.empty() && !rewriteOwed_)) return;
     std::string why;
     // A failure is said at the next flush, which writes the values again.
     if (!handOver(why)) deferredFailure_ = why;
 }
 
-bool SettingsStore::handOver(std::string& why) {
+bool SettingsStore::appendJournal(std::string& why) {
+    if (changed_.empty()) return true;
     Values changes;
     for (const auto& key : changed_) changes[key] = values_[key];
-    if (!appendJournal(changes, why)) return false;
+    const std::string batch = journal::batch(changes);
+    auto append = [&](bool& full) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return journal_->append(path(), batch, kMaxFileBytes, why, full);
+    };
+    bool full = false;
+    if (!append(full)) {
+        if (!full) return false;
+        // Flushed faster than the store is written: this once the caller waits for a rewrite,
+        // which starts a new journal, rather than losing the batch or growing past the limit.
+        std::string failed;
+        if (waitForWrites() && !rewrite(path(), failed, nullptr)) log::warn("settings store %s: %s", path().c_str(), failed.c_str());
+        if (!append(full)) return false;
+    }
     changed_.clear();
+    return true;
+}
+
+bool SettingsStore::handOver(std::string& why) {
+    if (!appendJournal(why)) return false;
+    rewriteOwed_ = false;  // the writer's rewrite merges everything the journals hold
     std::string failure;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        pending_ = true;
         std::swap(failure, writeFailure_);
         startWriter();
     }
@@ -474,45 +553,68 @@ bool SettingsStore::handOver(std::string& why) {
     return true;
 }
 
-bool SettingsStore::appendJournal(const Values& changes, std::string& why) {
-    std::string batch = journalBatch(changes);
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (journal_ < 0) {
-        std::error_code ec;
-        fs::path folder = fs::path(path()).parent_path();
-        if (!folder.empty()) fs::create_directories(folder, ec);
-        journal_ = ::open(journalPath(path()).c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (journal_ < 0) {
-            why = std::string("cannot open its journal (") + std::strerror(errno) + ")";
+// Writes the store as the merge of the file and the journals no running process holds, under
+// the store's lock: this process's journal is let go first (its next batch starts a new one), so
+// its changes apply key by key over what the file holds, and a key it did not touch keeps what
+// another process wrote. The journals merged are deleted once the store holds them; one another
+// process still appends to is left to that process.
+bool SettingsStore::rewrite(const std::string& target, std::string& why, const Values* own) {
+    std::error_code ec;
+    fs::path folder = fs::path(target).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);  // the lock file lives beside the store
+    StoreLock lock(target);
+    if (!lock.take(why)) return false;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        journal_->renew(target);
+    }
+    Values merged;
+    size_t bytes = 0;  // what merged takes in the file, once known
+    std::string text, trimmed;
+    switch (readLimited(target, kMaxFileBytes, text)) {
+        case Read::Missing: break;
+        case Read::Whole:
+            // The file this store wrote last, as it wrote it, needs no parsing.
+            if (lastWritten_ && lastWritten_->data == text) {
+                merged = lastWritten_->values;
+                bytes = lastWritten_->bytes;
+                break;
+            }
+            if (parseStore(text, merged, why, trimmed, target)) break;
+            why = "it no longer reads as a store (" + why + ")";  // the next launch sets it aside
             return false;
-        }
-        // A batch an earlier run was killed in the middle of ends on a line of its own.
-        struct stat st {};
-        char last = '\n';
-        if (::fstat(journal_, &st) == 0 && st.st_size > 0) {
-            if (::pread(journal_, &last, 1, st.st_size - 1) == 1 && last != '\n') batch = "\n" + batch;
-        }
+        case Read::TooLarge: why = "it has grown past " + std::to_string(kMaxFileBytes >> 20) + " MB"; return false;
+        case Read::Failed: why = std::string("cannot read it (") + std::strerror(errno) + ")"; return false;
     }
-    if (!writeAll(journal_, batch)) {
-        why = std::string("cannot write its journal (") + std::strerror(errno) + ")";
-        return false;
+    if (bytes == 0) {
+        bytes = kFileFrame;
+        for (const auto& [k, v] : merged) bytes += entryBytes(k, v);
     }
-    // Handed to the writer under the same lock: a rotation in between would move this batch aside
-    // and delete it with a rewrite that never held it.
-    for (const auto& [k, v] : changes) handedOver_[k] = v;
-    return true;
-}
-
-// Under mutex_, as a rewrite starts: the batches so far move to the older journal, which the
-// rewrite makes redundant; new ones go to a new journal. Left as it is while an older journal of
-// a failed rewrite is still there (its batches are older than any in the journal).
-bool SettingsStore::rotateJournal() {
-    if (olderJournal_ || journal_ < 0) return false;
-    std::string journal = journalPath(path_), older = journal + ".old";
-    if (std::rename(journal.c_str(), older.c_str()) != 0) return false;
-    olderJournal_ = true;
-    ::close(journal_);
-    journal_ = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::vector<std::string> done;
+    for (const auto& file : journal::journalsOf(target)) {
+        // A journal past the limit is the next launch's to set aside.
+        if (file.held || readLimited(file.path, kMaxFileBytes, text) != Read::Whole) continue;
+        journal::replay(text, [&](const std::string& key, Value v) {
+            Limit broken;
+            if (!fits(merged, bytes, key, v, broken)) return;
+            auto it = merged.find(key);
+            bytes += entryBytes(key, v) - (it == merged.end() ? 0 : entryBytes(key, it->second));
+            merged[key] = std::move(v);
+        });
+        done.push_back(file.path);
+    }
+    if (own)
+        for (const auto& [key, v] : *own) {  // checked against the limits as they were set
+            auto it = merged.find(key);
+            bytes += entryBytes(key, v) - (it == merged.end() ? 0 : entryBytes(key, it->second));
+            merged[key] = v;
+        }
+    std::string data = serialize(merged);
+    lastWritten_.reset();
+    if (!replaceFile(target, data, why)) return false;
+    lastWritten_ = Written{data, std::move(merged), bytes};
+    if (writtenHook_) writtenHook_(data);
+    for (const auto& journal : done) ::unlink(journal.c_str());  // the store holds every batch they had
     return true;
 }
 
@@ -527,24 +629,15 @@ void SettingsStore::startWriter() {
 void SettingsStore::writerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     const std::string target = path_;
-    while (!handedOver_.empty()) {
-        Values batch;
-        batch.swap(handedOver_);
-        rotateJournal();
-        lock.unlock();
+    while (pending_) {
         // All flushes since the last rewrite in one: the writer keeps up with any rate of them.
-        for (auto& [k, v] : batch) written_[k] = std::move(v);
-        std::string why, data = serialize(written_);
-        bool ok = replaceFile(target, data, why);
-        if (ok && writtenHook_) writtenHook_(data);
+        pending_ = false;
+        lock.unlock();
+        std::string why;
+        bool ok = rewrite(target, why, nullptr);
         lock.lock();
-        if (!ok) {
-            writeFailure_ = why;
-            continue;
-        }
-        // The store holds every batch of the older journal now.
-        if (olderJournal_) ::unlink((journalPath(target) + ".old").c_str());
-        olderJournal_ = false;
+        // Failed: the journal keeps the batches; the next flush starts another rewrite.
+        if (!ok) writeFailure_ = why;
     }
     writing_ = false;
     idle_.notify_all();

@@ -2,7 +2,9 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -10,31 +12,46 @@
 
 namespace vellum {
 
+namespace journal {
+class Own;
+}
+
 // The player's persistent key-value settings: typed values by arbitrary string keys, an absent
 // key giving the default (0, 0.0, false, "" or the one asked for). The file is XML, read on
 // first use and written atomically: a temporary file of this writer's own in the same folder,
 // fsync, rename over the store (over its target, if the store is a symbolic link), fsync of the
 // folder. So a crash leaves either the old or the new file, and a reader in another process
 // never sees half of one. Entries of a type this store does not know are kept as they are.
-// A file that cannot be read or parsed is set aside as "<name>.corrupt-<unix time>" and the
-// store starts empty. A path that is there but is no regular file (a folder, a device) is left
-// alone: the store then lives in memory only. Every set writes a `store` event.
+// A file that cannot be read or parsed, or is larger than kMaxFileBytes, is set aside as
+// "<name>.corrupt-<unix time>" and the store starts from its journals. A path that is there but
+// is no regular file (a folder, a device, a loop of links) is left alone: the store then lives
+// in memory only. Every set writes a `store` event.
 //
-// Written behind (writeBehind(true), as the game's store is): flush() only appends what changed
-// to "<name>.journal" (one write, no sync) and returns; a thread of its own rewrites the store
-// from all that was flushed, as often as it keeps up: as it starts a rewrite it moves the
-// journal aside to "<name>.journal.old" (new batches go to a new journal) and deletes that
-// once the store holds it. A frame thus never waits for the store, and a process killed right after a
-// flush loses nothing: the next load reads the store and then the journal.
+// Several processes may share one store. A flush appends what this process changed to
+// "<name>.journal"; a write of the store takes the advisory lock "<name>.lock" (StoreLock), reads
+// the file and the journals as they are on disk, and writes their merge, so a key one process
+// did not touch keeps what another wrote. Only the lock's holder moves the journal aside
+// ("<name>.journal.old") and deletes it once the store holds it.
+//
+// Written behind (writeBehind(true), as the game's store is): flush() only appends to the journal
+// (one write, no sync) and returns; a thread of its own writes the store, as often as it keeps
+// up. A frame thus never waits for the disk or the lock, and a process killed right after a
+// flush loses nothing: the next load reads the store and then the journals.
 class SettingsStore {
 public:
+    // Limits checked before anything is held: a file (the store, each journal) larger than this
+    // is set aside unread; entries past the count, values past the size are not kept.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+    static constexpr size_t kMaxKeys = 10000;
+    static constexpr size_t kMaxValueBytes = size_t{64} << 10;
+
     // The game's store, at the path the host set (setPath) or the default path; written behind.
     static SettingsStore& instance();
     // $XDG_DATA_HOME/plumwick/settings.xml, else ~/.local/share/plumwick/settings.xml.
     static std::string defaultPath();
 
-    SettingsStore() = default;
-    explicit SettingsStore(std::string path) : path_(std::move(path)) {}
+    SettingsStore();
+    explicit SettingsStore(std::string path);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -82,24 +99,32 @@ public:
     void setWrittenHook(WrittenHook hook) { writtenHook_ = std::move(hook); }
 
 private:
+    enum class Limit { Keys, Value, Size };
     void load();
     void replayJournals();
     void setAside(const std::string& why);
-    void put(const std::string& key, const char* type, std::string text);
+    void setJournalAside(const std::string& journal, const std::string& why);
+    bool put(const std::string& key, const char* type, std::string text);
+    bool fits(const Values& values, size_t bytes, const std::string& key, const Value& v, Limit& broken) const;
+    void sayLimit(Limit broken, const std::string& key);
     const Value* find(const std::string& key);
-    bool appendJournal(const Values& changes, std::string& why);
+    bool appendJournal(std::string& why);
     bool handOver(std::string& why);
+    // `own`: this process's changes, applied last (written at once, without the journal).
+    bool rewrite(const std::string& target, std::string& why, const Values* own);
     void startWriter();
     void writerLoop();
-    bool rotateJournal();
 
     mutable std::string path_;
     bool loaded_ = false;
     bool inMemoryOnly_ = false;
     bool writeBehind_ = false;
     Values values_;
+    size_t bytes_ = 0;               // the size values_ take in the file, about
     std::set<std::string> changed_;  // keys set since the last flush
+    bool rewriteOwed_ = false;       // written at once: the journal holds values the file may lack
     std::string deferredFailure_;    // a background flush that could not hand over
+    std::set<Limit> saidLimits_;     // each limit is said once
     WrittenHook writtenHook_;
 
     // Shared with the writer thread, under mutex_.
@@ -107,10 +132,14 @@ private:
     std::condition_variable idle_;
     std::thread writer_;
     bool writing_ = false;
-    Values written_;        // what the store file holds once the writer is done (the writer's copy)
-    Values handedOver_;     // flushed, not yet in written_
-    int journal_ = -1;      // the journal, open for appending
-    bool olderJournal_ = false;  // "<name>.journal.old" holds batches the store file may lack
+    bool pending_ = false;       // flushed to the journal since the writer last began a rewrite
+    std::unique_ptr<journal::Own> journal_;  // this process's journal
+    struct Written {
+        std::string data;
+        Values values;
+        size_t bytes;
+    };
+    std::optional<Written> lastWritten_;  // the file the last rewrite made (only rewrites touch it)
     std::string writeFailure_;  // the last rewrite's failure, said on the main thread
 };
 

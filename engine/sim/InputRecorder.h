@@ -15,7 +15,7 @@ namespace vellum {
 // line naming the frame count when the input arrived, so a replay hands it over at the same
 // moment. The first line is a comment with the run's seed, the next one the program's switches
 // the run had (such as --captions). A host call the game refused is written as a comment, so
-// the replay skips it as the run did. Every line is flushed as it is written, so a run that
+// the replay skips it as the run did; one it takes is written before it runs. Every line is flushed as it is written, so a run that
 // crashes or is killed leaves a script that replays up to its last frame; a line that cannot be
 // written (a full disk) fails the recording, which the run then reports.
 //

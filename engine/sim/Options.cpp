@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "sim/Script.h"
+
 namespace vellum {
 
 namespace {
@@ -79,6 +81,10 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
             if (!value(v)) return false;
             if (!parseNumber(v, n) || n < 0) {
                 error = "--frames needs a whole number of frames, not \"" + v + "\"";
+                return false;
+            }
+            if (n > Script::kMaxFrame) {  // as a recording's frames are bounded
+                error = "--frames " + v + " lies beyond a day of frames (at most " + std::to_string(Script::kMaxFrame) + ")";
                 return false;
             }
             out.frames = n;

@@ -1,5 +1,9 @@
 #include "sim/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -126,31 +130,48 @@ bool recordedSeed(const std::string& text, std::optional<uint32_t>& seed, std::s
 }  // namespace
 
 bool Script::readFile(const std::string& path, std::string& text, std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = "it is a folder";
+    auto tooLarge = [&] {
+        why = "larger than " + std::to_string(kMaxBytes >> 20) + " MB, more than a script may be";
+        text.clear();
         return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         why = std::strerror(errno);
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            why = "it is a folder";
+            return false;
+        }
+        // A file says its size: refused before a byte of it is held.
+        if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxBytes) {
+            ::close(fd);
+            return tooLarge();
+        }
+    }
     text.clear();
     std::vector<char> buf(size_t{1} << 20);
-    while (in) {
-        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-        text.append(buf.data(), static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxBytes) {
-            why = "larger than " + std::to_string(kMaxBytes >> 20) + " MB, more than a script may be";
+    for (;;) {  // a device or a pipe says no size: it stops at the limit
+        ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("read error (") + std::strerror(errno) + ")";
+            ::close(fd);
             text.clear();
             return false;
         }
+        if (n == 0) break;
+        text.append(buf.data(), static_cast<size_t>(n));
+        if (text.size() > kMaxBytes) {
+            ::close(fd);
+            return tooLarge();
+        }
     }
-    if (in.bad()) {
-        why = "read error";
-        return false;
-    }
+    ::close(fd);
     return true;
 }
 

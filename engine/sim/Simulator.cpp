@@ -16,11 +16,13 @@
 #include "base/Random.h"
 #include "director/Application.h"
 #include "director/Director.h"
+#include "sim/StopSignals.h"
 #include "media/FileLookup.h"
 #include "media/Texture.h"
 #include "render/FrameStats.h"
 #include "scene/Scene.h"
 #include "sim/InputRecorder.h"
+#include "sim/OutputFile.h"
 #include "sim/Monkey.h"
 #include "sim/TreeDump.h"
 
@@ -77,6 +79,7 @@ void Simulator::afterFrame() {
     ++frames_;
     if (frameHook_) frameHook_();
     takeDueScreenshots();
+    if (stopSignals::received()) throw stopSignals::Stopped{};  // the frame is whole; the run ends here
 }
 
 void Simulator::advance(double seconds) { step(std::lround(seconds * 60.0)); }
@@ -137,9 +140,16 @@ bool Simulator::callHost(const std::string& name, const std::vector<std::string>
         error = "unknown host function \"" + name + "\"";
         return false;
     }
-    bool ok = it->second(args, error);
-    if (auto* r = InputRecorder::active()) ok ? r->host(name, args) : r->refusedHost(name, args, error);
-    return ok;
+    HostCall call = it->second(args, error);
+    auto* recorder = InputRecorder::active();
+    if (!call) {
+        if (recorder) recorder->refusedHost(name, args, error);
+        return false;
+    }
+    // On disk before it runs, as every other input: a kill inside the call keeps it.
+    if (recorder) recorder->host(name, args);
+    call();
+    return true;
 }
 
 void Simulator::dump() {
@@ -313,35 +323,41 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     if (hooks.launched) hooks.launched(sim.contract());
     int status = 0;
     long limit = options.frames.value_or(-1);
-    if (options.monkey) {
-        std::ofstream stormFile;
-        if (!options.monkeyScript.empty()) stormFile.open(options.monkeyScript, std::ios::trunc);
-        if (!options.monkeyScript.empty() && !stormFile) {
-            err << "cannot write the monkey script " << options.monkeyScript << "\n";
-            status = 1;
-        } else {
-            status = runMonkey(sim, {*options.monkey, options.seed.value_or(1), stormFile.is_open() ? &stormFile : nullptr,
-                                     hooks.frame},
-                               logStream == &out ? err : out, err);
-            if (stormFile.is_open() && !stormFile.flush()) {  // a full disk: said, and the run fails
-                err << "cannot write the monkey script " << options.monkeyScript << ": " << std::strerror(errno) << "\n";
+    bool stopped = false;
+    try {
+        if (options.monkey) {
+            OutputFile stormFile;
+            std::ostream storm(&stormFile);
+            if (!options.monkeyScript.empty() && !stormFile.open(options.monkeyScript)) {
+                err << "cannot write the monkey script " << options.monkeyScript << ": " << stormFile.error() << "\n";
+                status = 1;
+            } else {
+                status = runMonkey(sim, {*options.monkey, options.seed.value_or(1), stormFile.isOpen() ? &storm : nullptr,
+                                         hooks.frame},
+                                   logStream == &out ? err : out, err);
+                // A full disk: said with the reason of the write that failed, and the run fails.
+                if (stormFile.isOpen() && !stormFile.close()) {
+                    err << "cannot write the monkey script " << options.monkeyScript << ": " << stormFile.error() << "\n";
+                    status = 1;
+                }
+            }
+            limit = sim.frames();  // no idle frames after the storm
+        }
+        if (script) {
+            std::string error;
+            if (!sim.run(*script, error, limit)) {
+                err << error << "\n";
+                Events::instance().emit("error", {{"message", error}});
                 status = 1;
             }
+            // One more frame delivers what the last command left pending.
+            if (status == 0 && (limit < 0 || sim.frames() < limit) && !script->endsAtFrame()) sim.step(1);
         }
-        limit = sim.frames();  // no idle frames after the storm
+        if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
+        if (!script && limit < 0 && !options.monkey) sim.step(600);  // neither a script nor a length: ten seconds
+    } catch (const stopSignals::Stopped&) {
+        stopped = true;
     }
-    if (script) {
-        std::string error;
-        if (!sim.run(*script, error, limit)) {
-            err << error << "\n";
-            Events::instance().emit("error", {{"message", error}});
-            status = 1;
-        }
-        // One more frame delivers what the last command left pending.
-        if (status == 0 && (limit < 0 || sim.frames() < limit) && !script->endsAtFrame()) sim.step(1);
-    }
-    if (limit >= 0 && sim.frames() < limit) sim.step(limit - sim.frames());
-    if (!script && limit < 0 && !options.monkey) sim.step(600);  // neither a script nor a length: ten seconds
     recorder.finish();
     if (recorder.failed()) {
         err << recorder.failure() << "\n";
@@ -359,7 +375,7 @@ int runHeadless(Application& app, const Options& options, std::ostream& out, std
     summary << summaryLine(sim.frames()) << "\n";
     if (options.stats) summary << FrameStats::instance().line() << "\n";
     if (sink >= 0) Events::instance().removeSink(sink);
-    return status;
+    return stopped ? stopSignals::exitStatus(stopSignals::received()) : status;
 }
 
 }  // namespace vellum

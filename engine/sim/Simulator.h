@@ -23,7 +23,10 @@ class Application;
 class Simulator {
 public:
     static constexpr float kFrame = 1.0f / 60;
-    using HostFunction = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+    // A host function checks its arguments first and returns what the call then does, or null
+    // (with why) when it refuses them: the recording holds the call before it runs.
+    using HostCall = std::function<void()>;
+    using HostFunction = std::function<HostCall(const std::vector<std::string>& args, std::string& error)>;
 
     // `pixels`: how a surface given to the contract keeps its pictures (a browser's can be lost).
     explicit Simulator(Application& app, gles2::PixelPolicy pixels = gles2::PixelPolicy::ReleaseWhenCached);

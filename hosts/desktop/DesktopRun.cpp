@@ -16,6 +16,7 @@
 #include "desktop/FramePacer.h"
 #include "director/Application.h"
 #include "director/Director.h"
+#include "sim/StopSignals.h"
 #include "media/AudioEngine.h"
 #include "media/AudioSdlMixer.h"
 #include "media/FileLookup.h"
@@ -183,6 +184,8 @@ int runDesktop(vellum::Application& app, const vellum::Options& options, const F
                                     .count());
     } catch (const WindowClosed&) {
         closed = true;
+    } catch (const vellum::stopSignals::Stopped&) {
+        status = vellum::stopSignals::exitStatus(vellum::stopSignals::received());
     }
     recorder.finish();
     if (recorder.failed()) {

@@ -10,7 +10,10 @@
 namespace device {
 
 // The game's asset files read by the phone's Java side (out of the app package):
-// `static byte[] read(String name)` of the class given, null when there is no such asset.
+// `static byte[] read(String name)` of the class given, null when there is no such asset, and,
+// where the Java side can say it, `static long size(String name)` (-1 when it cannot), asked
+// first. An asset past its kind's size limit (assetSizeLimit, 64 MB for a picture) is refused
+// with one line and is a missing asset, whichever way its size is known.
 class JavaAssets {
 public:
     static constexpr const char* kClass = "org/vellum/lib/VellumAssets";

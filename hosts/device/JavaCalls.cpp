@@ -57,11 +57,17 @@ jmethodID StaticClass::method(JNIEnv* env, const char* name, const char* signatu
     if (!class_) return nullptr;
     auto it = methods_.find(name);
     if (it != methods_.end()) return it->second;
+    jmethodID id = optionalMethod(env, name, signature);
+    if (!id) vellum::log::error("Java method %s.%s%s not found: the library goes on without it", path_.c_str(), name, signature);
+    return id;
+}
+
+jmethodID StaticClass::optionalMethod(JNIEnv* env, const char* name, const char* signature) {
+    if (!class_) return nullptr;
+    auto it = methods_.find(name);
+    if (it != methods_.end()) return it->second;
     jmethodID id = env->GetStaticMethodID(class_, name, signature);
-    if (!id) {
-        env->ExceptionClear();  // NoSuchMethodError
-        vellum::log::error("Java method %s.%s%s not found: the library goes on without it", path_.c_str(), name, signature);
-    }
+    if (!id) env->ExceptionClear();  // NoSuchMethodError
     methods_[name] = id;
     return id;
 }

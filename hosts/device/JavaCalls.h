@@ -29,6 +29,8 @@ public:
     const std::string& path() const { return path_; }
     // The static method, or null (logged once) when the class has no such method.
     jmethodID method(JNIEnv* env, const char* name, const char* signature);
+    // A method a Java side may or may not have: null, and nothing said, when it has not.
+    jmethodID optionalMethod(JNIEnv* env, const char* name, const char* signature);
 
 private:
     jclass class_ = nullptr;

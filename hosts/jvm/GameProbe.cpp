@@ -13,6 +13,7 @@
 #include "common/Globals.h"
 #include "common/HostChannel.h"
 #include "base/Events.h"
+#include "device/JavaAssets.h"
 #include "director/Director.h"
 #include "media/FileLookup.h"
 #include "media/SettingsStore.h"
@@ -140,6 +141,14 @@ JNIEXPORT jobject JNICALL Java_test_GameProbe_callHostMethodOnNativeThread(JNIEn
 JNIEXPORT void JNICALL Java_test_GameProbe_callHostMethod(JNIEnv* env, jclass, jstring cls,
                                                                               jstring method) {
     HostChannel::current().callStaticVoid(text(env, cls).c_str(), text(env, method).c_str(), "()V");
+}
+
+JNIEXPORT jlong JNICALL Java_test_GameProbe_readThroughJavaAssets(JNIEnv* env, jclass, jstring name) {
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) == JNI_OK) device::java::setVm(vm);  // as the device's start does
+    device::JavaAssets assets;
+    auto bytes = assets.read(text(env, name));
+    return bytes ? static_cast<jlong>(bytes->size()) : -1;
 }
 
 }  // extern "C"

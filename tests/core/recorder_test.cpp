@@ -53,10 +53,16 @@ TEST(InputRecorder, EveryLineIsOnDiskAsSoonAsItIsWritten) {
 // and said).
 TEST(InputRecorder, ARecordingKeepsTheRunsSwitchesSkipsRefusedCallsAndSurvivesACutLastLine) {
     std::string path = ::testing::TempDir() + "recorder_test_switches.play";
-    Simulator::registerHostFunction("Picky", [](const std::vector<std::string>& args, std::string& err) {
-        if (args.size() == 1 && args[0] == "1") return true;
+    // What the recording holds while the call runs: a kill inside it must not lose the call.
+    std::string duringTheCall;
+    Simulator::registerHostFunction("Picky", [&](const std::vector<std::string>& args, std::string& err) -> Simulator::HostCall {
+        if (args.size() == 1 && args[0] == "1")
+            return [&] {
+                std::string ignored;
+                Script::readFile(path, duringTheCall, ignored);
+            };
         err = "Picky takes 1";
-        return false;
+        return nullptr;
     });
     std::string error;
     {
@@ -72,6 +78,7 @@ TEST(InputRecorder, ARecordingKeepsTheRunsSwitchesSkipsRefusedCallsAndSurvivesAC
     EXPECT_EQ(text, "# plumwick recording seed=5\n# plumwick recording with --captions\n"
                     "# at 3 host Picky 2   (refused: Picky takes 1)\nat 3 host Picky 1\n"
                     "at 3  # the end of the recorded run\n");
+    EXPECT_EQ(duringTheCall, text.substr(0, text.find("at 3  #")));
     auto script = Script::parse(text, Simulator::hostFunctionNames(), error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->switches, std::set<std::string>{"captions"});

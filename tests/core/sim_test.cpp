@@ -56,13 +56,12 @@ public:
 class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Simulator::registerHostFunction("Ping", [](const std::vector<std::string>& args, std::string& err) {
+        Simulator::registerHostFunction("Ping", [](const std::vector<std::string>& args, std::string& err) -> Simulator::HostCall {
             if (args.size() != 1) {
                 err = "Ping takes one argument";
-                return false;
+                return nullptr;
             }
-            Events::instance().emit("test_ping", {{"arg", args[0]}});
-            return true;
+            return [arg = args[0]] { Events::instance().emit("test_ping", {{"arg", arg}}); };
         });
     }
     void TearDown() override { Director::getInstance()->reset(); }
@@ -258,6 +257,7 @@ TEST_F(SimTest, WhatTheRunCannotDoIsSaidAndFailsIt) {
     const std::string folder = ::testing::TempDir() + "sim_test_folder";
     std::filesystem::create_directories(folder);
     const std::string shot = ::testing::TempDir() + "sim_test_late.png";
+    const std::string huge = ::testing::TempDir() + "sim_test_huge.play";
     struct Case {
         const char* what;
         std::function<void(Options&)> change;
@@ -274,6 +274,20 @@ TEST_F(SimTest, WhatTheRunCannotDoIsSaidAndFailsIt) {
          "cannot write the recording /dev/full: No space left on device"},
         {"a script that never ends", [](Options& o) { o.script = "/dev/zero"; }, 2,
          "cannot read script /dev/zero: larger than 256 MB"},
+        {"a script of 3 GB (sparse: refused on its size, before a byte is held)",
+         [&](Options& o) {
+             o.script = huge;
+             std::ofstream(huge) << "wait 0.5\n";
+             std::filesystem::resize_file(huge, 3ull << 30);
+         },
+         2, "larger than 256 MB"},
+        {"a monkey script in a folder that is not there",
+         [](Options& o) {
+             o.script.clear();
+             o.monkey = 3;
+             o.monkeyScript = "/nonexistent-folder/storm.play";
+         },
+         1, "cannot write the monkey script /nonexistent-folder/storm.play: No such file or directory"},
         {"a monkey script that cannot be written",
          [](Options& o) {
              o.script.clear();
@@ -299,6 +313,7 @@ TEST_F(SimTest, WhatTheRunCannotDoIsSaidAndFailsIt) {
         Director::getInstance()->reset();
     }
     std::filesystem::remove(folder);
+    std::filesystem::remove(huge);
 }
 
 TEST_F(SimTest, AByteOrderMarkAtTheStartIsNoCommand) {
@@ -328,6 +343,16 @@ TEST(OptionsTest, ParsesTheCommandLine) {
     Options o2;
     EXPECT_FALSE(Options::parse(3, bad, o2, err));
     EXPECT_EQ(err, "--frames needs a whole number of frames, not \"many\"");
+    // At most a day of frames, as a recording's at lines: a larger count would run until killed.
+    for (const char* frames : {"5184001", "9223372036854775807"}) {
+        const char* tooLong[] = {"plumwick", "--frames", frames};
+        Options o3;
+        EXPECT_FALSE(Options::parse(3, tooLong, o3, err)) << frames;
+        EXPECT_EQ(err, std::string("--frames ") + frames + " lies beyond a day of frames (at most 5184000)");
+    }
+    const char* aDay[] = {"plumwick", "--frames", "5184000"};
+    Options o4;
+    EXPECT_TRUE(Options::parse(3, aDay, o4, err)) << err;
     for (const char* store : {"", "newdir/"}) {
         const char* where[] = {"plumwick", "--store", store};
         Options o3;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,8 +50,12 @@ protected:
         vellum::SettingsStore::instance().waitForWrites();
         removeStore();
     }
+    // The store and whatever beside it is its own: journals, the lock.
     void removeStore() {
-        for (const char* end : {"", ".journal", ".journal.old"}) std::remove((storePath + end).c_str());
+        std::filesystem::path store(storePath);
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(store.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename().string().rfind(store.filename().string(), 0) == 0) std::filesystem::remove(it->path(), ec);
     }
 
     // A bare scene running in the design space, for the parts that need no screen of the game.

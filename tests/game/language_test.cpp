@@ -197,7 +197,7 @@ TEST_F(LanguageTest, AtLaunchTheCommandLineThenTheStoreThenTheDeviceThenEnglish)
         {"an unknown command line", "pt-BR", {}, "xx", "en", true, true},
         {"a stored value that is no code", "klingon", "de", {}, "en", true, true},
         {"an empty stored value", "", {}, {}, "en", true, true},
-        {"a huge stored value", std::string(100000, 'e'), {}, {}, "en", true, true},
+        {"a huge stored value", std::string(60000, 'e'), {}, {}, "en", true, true},  // a value may be up to 64 KB
         {"a stored value of other letters", "\xe0\xa4\xb9\xff", {}, {}, "en", true, true},
     };
     for (const auto& c : cases) {

@@ -231,6 +231,8 @@ TEST_F(StoreTest, APathThatIsNoRegularFileIsLeftAloneAndTheStoreLivesInMemory) {
          std::filesystem::file_type::fifo},
         {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); },
          std::filesystem::file_type::character},
+        {"a loop of links", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+         std::filesystem::file_type::symlink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +244,10 @@ TEST_F(StoreTest, APathThatIsNoRegularFileIsLeftAloneAndTheStoreLivesInMemory) {
         store.setInt("SpineIndex", 1);
         EXPECT_TRUE(store.flush());
         EXPECT_EQ(store.getInt("SpineIndex"), 1);
-        EXPECT_EQ(std::filesystem::status(file).type(), c.type);
+        std::error_code ec;
+        auto left = c.type == std::filesystem::file_type::symlink ? std::filesystem::symlink_status(file, ec)
+                                                                  : std::filesystem::status(file, ec);
+        EXPECT_EQ(left.type(), c.type);
         EXPECT_TRUE(setAside().empty());
         EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
         EXPECT_EQ(errors, 1);
@@ -275,4 +280,97 @@ TEST_F(StoreTest, UnknownEntriesAreKeptAndALinkedStoreStaysALink) {
     for (const auto& e : std::filesystem::directory_iterator(folder))  // no temporary file left behind
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     EXPECT_EQ(errors, 0);
+}
+
+// Limits asked of a file before it is read: over them the file is set aside with one line (a
+// copy, when part of it is kept) and the store starts from what can be kept.
+TEST_F(StoreTest, FilesOverTheLimitsAreSetAsideAndWhatFitsIsKept) {
+    auto storeOf = [](size_t keys, const std::string& extra = "") {
+        std::string text = "<?xml version=\"1.0\"?><settings>";
+        for (size_t i = 0; i < keys; ++i) text += "<entry key=\"k" + std::to_string(i) + "\" type=\"string\" value=\"x\"/>";
+        return text + extra + "</settings>";
+    };
+    const std::string journalBatch = "begin\nset\tstring\tfromJournal\tyes\nend\n";
+    const std::string lastKept = "k" + std::to_string(SettingsStore::kMaxKeys - 1);
+    const std::string firstLeftOut = "k" + std::to_string(SettingsStore::kMaxKeys);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& store, const std::string& journal)> make;
+        std::vector<std::string> kept, lost;
+        bool storeAside, storeStays, journalAside;
+    };
+    const Case cases[] = {
+        {"a store of 3 GB (sparse: reading it would take the memory)",
+         [&](const std::string& store, const std::string& journal) {
+             std::ofstream(journal) << journalBatch;
+             std::ofstream(store) << storeOf(1);
+             std::filesystem::resize_file(store, 3ull << 30);
+         },
+         {"fromJournal"}, {"k0"}, true, false, false},
+        {"a journal over 1 MB",
+         [&](const std::string& store, const std::string& journal) {
+             std::ofstream(store) << storeOf(1);
+             std::ofstream(journal) << journalBatch << std::string(SettingsStore::kMaxFileBytes, '#') << "\n";
+         },
+         {"k0"}, {"fromJournal"}, false, true, true},
+        {"more keys than a store may hold",
+         [&](const std::string& store, const std::string&) { std::ofstream(store) << storeOf(SettingsStore::kMaxKeys + 1); },
+         {"k0", lastKept}, {firstLeftOut}, true, true, false},
+        {"a value over 64 KB",
+         [&](const std::string& store, const std::string&) {
+             std::ofstream(store) << storeOf(1, "<entry key=\"big\" type=\"string\" value=\"" +
+                                                    std::string(SettingsStore::kMaxValueBytes + 1, 'v') + "\"/>");
+         },
+         {"k0"}, {"big"}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e.path());
+        c.make(file, file + ".journal");
+        errors = 0;
+        {
+            SettingsStore store(file);
+            for (const auto& k : c.kept) EXPECT_TRUE(store.has(k)) << k;
+            for (const auto& k : c.lost) EXPECT_FALSE(store.has(k)) << k;
+            EXPECT_EQ(errors, 1);
+            EXPECT_EQ(setAside().size(), c.storeAside ? 1u : 0u);
+            EXPECT_EQ(std::filesystem::exists(file), c.storeStays);
+            bool journalAside = false;
+            for (auto& e : std::filesystem::directory_iterator(folder))
+                journalAside |= e.path().filename().string().rfind("settings.xml.journal.corrupt-", 0) == 0;
+            EXPECT_EQ(journalAside, c.journalAside);
+            store.setString(c.kept[0], "after");  // a key it holds: a new one may be past the limit
+            ASSERT_TRUE(store.flush());
+        }
+        // What was kept is the store's now, within the limits.
+        EXPECT_LE(std::filesystem::file_size(file), SettingsStore::kMaxFileBytes);
+        SettingsStore reread(file);
+        for (const auto& k : c.kept) EXPECT_TRUE(reread.has(k)) << k;
+        for (const auto& k : c.lost) EXPECT_FALSE(reread.has(k)) << k;
+        EXPECT_EQ(reread.getString(c.kept[0]), "after");
+        EXPECT_EQ(errors, 1);
+    }
+}
+
+// A set past the limits is not kept (and writes no `store` event), said once however often it comes.
+TEST_F(StoreTest, ASetPastTheLimitsIsRefusedAndSaidOnce) {
+    int stored = 0;
+    int sink = Events::instance().addSink([&](const nlohmann::json& r) { stored += r["ev"] == "store"; });
+    SettingsStore store(file);
+    for (int i = 0; i < 3; ++i) store.setString("big", std::string(SettingsStore::kMaxValueBytes + 1, 'v'));
+    EXPECT_FALSE(store.has("big"));
+    EXPECT_EQ(errors, 1);
+    store.setString("fits", std::string(SettingsStore::kMaxValueBytes, 'v'));
+    EXPECT_TRUE(store.has("fits"));
+    for (size_t i = 1; i < SettingsStore::kMaxKeys; ++i) store.setInt("k" + std::to_string(i), 1);
+    EXPECT_EQ(errors, 1);
+    for (int i = 0; i < 3; ++i) store.setInt("one too many", 1);
+    EXPECT_FALSE(store.has("one too many"));
+    store.setInt("k1", 2);  // a key it holds can still change
+    EXPECT_EQ(store.getInt("k1"), 2);
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(stored, static_cast<int>(SettingsStore::kMaxKeys) + 1);
+    Events::instance().removeSink(sink);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(SettingsStore(file).keys().size(), SettingsStore::kMaxKeys);
 }

@@ -20,4 +20,6 @@ final class GameProbe {
     static native void callHostMethod(String classPath, String method);
     /** The same call from a thread the native side starts; returns that thread, or null if it never joined the JVM. */
     static native Thread callHostMethodOnNativeThread(String classPath, String method);
+    /** An asset read through the device's Java asset reader: its length, -1 when it came back missing. */
+    static native long readThroughJavaAssets(String name);
 }

@@ -148,6 +148,30 @@ public final class JniBridgeTest {
         check("en".equals(GameProbe.voiceLanguage()) && "en".equals(GameProbe.storeString("Language")),
               "an unknown code gives English, and English is stored");
 
+        // Assets through Java: one past the 64 MB a picture may be is missing, refused on the size
+        // Java says before it is read, or on the array's length where Java cannot say it.
+        try {
+            java.nio.file.Path dir = java.nio.file.Files.createTempDirectory("plumwick-java-assets");
+            java.nio.file.Files.write(dir.resolve("small.png"), new byte[] {1, 2, 3});
+            try (java.io.RandomAccessFile huge = new java.io.RandomAccessFile(dir.resolve("huge.png").toFile(), "rw")) {
+                huge.setLength((64L << 20) + 1);  // sparse: no disk taken
+            }
+            org.vellum.lib.VellumAssets.root = dir.toAbsolutePath().normalize();
+            check(GameProbe.readThroughJavaAssets("small.png") == 3, "a small asset reads through Java");
+            int readsBefore = org.vellum.lib.VellumAssets.reads;
+            check(GameProbe.readThroughJavaAssets("huge.png") == -1 && org.vellum.lib.VellumAssets.reads == readsBefore,
+                  "an asset over 64 MB is missing, refused before Java reads it");
+            org.vellum.lib.VellumAssets.saysSizes = false;
+            check(GameProbe.readThroughJavaAssets("huge.png") == -1, "an array over 64 MB is missing where Java cannot say the size");
+            check(GameProbe.readThroughJavaAssets("small.png") == 3, "a small asset still reads without its size");
+            org.vellum.lib.VellumAssets.saysSizes = true;
+            java.nio.file.Files.delete(dir.resolve("huge.png"));
+            java.nio.file.Files.delete(dir.resolve("small.png"));
+            java.nio.file.Files.delete(dir);
+        } catch (java.io.IOException e) {
+            throw new RuntimeException(e);
+        }
+
         System.out.println(failures == 0 ? "all passed" : failures + " failed");
         System.exit(failures == 0 ? 0 : 1);
     }

@@ -1,0 +1,91 @@
+// The program ended by SIGTERM or SIGINT, headless or drawing off-screen: it stops at the end of
+// a frame, finishes the recording and the store, and says which signal with its exit status.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "media/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string text(const fs::path& p) {
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct StopCase {
+    const char* what;
+    bool render;
+    int signal;
+    int status;
+};
+
+TEST(StopSignal, EndsTheRunCleanlyWithTheSignalsStatus) {
+    const StopCase cases[] = {
+        {"headless, SIGTERM", false, SIGTERM, 143},
+        {"headless, SIGINT", false, SIGINT, 130},
+        {"drawing off-screen, SIGTERM", true, SIGTERM, 143},
+        {"drawing off-screen, SIGINT", true, SIGINT, 130},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path dir = fs::path(::testing::TempDir()) / ("plumwick-stop-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "long.play") << "wait 0.5\nhost setLanguage fr\nwait 86400\n";
+        const std::string game = BUILD_DIR "/plumwick", script = (dir / "long.play").string(),
+                          store = (dir / "settings.xml").string(), log = (dir / "run.log").string(),
+                          record = (dir / "run.rec").string(), out = (dir / "out.txt").string();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            freopen(out.c_str(), "w", stdout);
+            freopen("/dev/null", "w", stderr);
+            if (c.render)
+                execl(game.c_str(), game.c_str(), "--headless", "--render", "--script", script.c_str(), "--store",
+                      store.c_str(), "--log", log.c_str(), "--record", record.c_str(), nullptr);
+            else
+                execl(game.c_str(), game.c_str(), "--headless", "--script", script.c_str(), "--store", store.c_str(),
+                      "--log", log.c_str(), "--record", record.c_str(), nullptr);
+            _exit(127);
+        }
+        // Signalled once the game is in the long wait, after the language is chosen.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (text(log).find("\"key\":\"Language\"") == std::string::npos && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(kill(child, c.signal), 0);
+        int status = 0;
+        pid_t done = 0;
+        for (until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             (done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the run did not end on the signal";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the game";
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_NE(text(out).find("summary: frames="), std::string::npos);
+        const std::string recording = text(record);
+        EXPECT_NE(recording.find("host setLanguage fr\n"), std::string::npos) << recording;
+        EXPECT_NE(recording.find("# the end of the recorded run\n"), std::string::npos) << recording;
+        EXPECT_EQ(vellum::SettingsStore(store).getString("Language"), "fr");
+        EXPECT_FALSE(fs::exists(store + ".journal.old"));
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
