@@ -7,7 +7,8 @@ using namespace art;
 // tile, one drawing scaled to each size, no words (too small to read).
 void addPageIcons(PictureBook& book) {
     const std::pair<const char*, int> icons[] = {{"icon-192.png", 192}, {"icon-512.png", 512}, {"favicon.png", 48}};
-    for (auto [name, size] : icons) {
+    for (const auto& [name, side] : icons) {
+        const int size = side;  // a structured binding cannot be captured by every compiler in use
         book.add(name, size, size, [size](Canvas& c) {
             c.scale(size / 512.0, size / 512.0);
             c.roundRect(0, 0, 512, 512, 96, kSky, 0);
