@@ -21,6 +21,9 @@ sysroot=${PLUMWICK_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/plumwick/sysroot-$ar
 make_sysroot() {
   local wanted stamp="$sysroot/.plumwick-packages"
   wanted=$(printf '%s\n' "$arch" "${PLUMWICK_SYSROOT_PACKAGES[@]}")
+  # qemu looks a path up in the sysroot first: the sysroot's own empty /tmp would hide this
+  # machine's from a test that lists its temporary folder (it would see nothing it wrote there).
+  rm -rf "$sysroot/tmp"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     return 0
   fi
@@ -47,6 +50,7 @@ make_sysroot() {
   done < <(find "$tmp" -type l -lname '/*' -print0)
   # Without a cache of its own the target's loader would read this machine's.
   mkdir -p "$tmp/etc" && : > "$tmp/etc/ld.so.cache"
+  rm -rf "$tmp/tmp"
   rm -rf "$sysroot"
   mv "$tmp" "$sysroot"
   printf '%s\n' "$wanted" > "$stamp"

@@ -303,7 +303,38 @@ void SettingsStore::setJournalAside(const std::string& journal, const std::strin
                   : ("moved aside to " + aside + ", its batches left out").c_str());
 }
 
+namespace {
+// Which file a path names and how it stands: a rename over it or a write into it changes this.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNanos = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size,
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+}  // namespace
+
+// A writer renames the new store in before it deletes the journals it merged: a reader that read
+// the store before the rename and looks for journals after the delete would miss what they held.
+// So the store is read again while it changes under the reading (a few times at most).
 void SettingsStore::load() {
+    constexpr int kAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        FileIdentity before = identityOf(path());
+        loadOnce();
+        if (attempt == kAttempts || inMemoryOnly_ || identityOf(path()) == before) return;
+    }
+}
+
+void SettingsStore::loadOnce() {
     loaded_ = true;
     values_.clear();
     bytes_ = kFileFrame;

@@ -101,6 +101,7 @@ public:
 private:
     enum class Limit { Keys, Value, Size };
     void load();
+    void loadOnce();
     void replayJournals();
     void setAside(const std::string& why);
     void setJournalAside(const std::string& journal, const std::string& why);

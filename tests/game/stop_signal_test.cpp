@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "media/SettingsStore.h"
 
@@ -38,8 +40,13 @@ TEST(StopSignal, EndsTheRunCleanlyWithTheSignalsStatus) {
         {"drawing off-screen, SIGTERM", true, SIGTERM, 143},
         {"drawing off-screen, SIGINT", true, SIGINT, 130},
     };
+    // A cross build's game runs under its emulator (whose words the build gives, split at blanks).
+    std::vector<std::string> emulator;
+    std::istringstream words(GAME_EMULATOR);
+    for (std::string w; words >> w;) emulator.push_back(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.render && !emulator.empty()) continue;  // drawing under an emulator takes minutes
         fs::path dir = fs::path(::testing::TempDir()) / ("plumwick-stop-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -52,12 +59,17 @@ TEST(StopSignal, EndsTheRunCleanlyWithTheSignalsStatus) {
         if (child == 0) {
             freopen(out.c_str(), "w", stdout);
             freopen("/dev/null", "w", stderr);
-            if (c.render)
-                execl(game.c_str(), game.c_str(), "--headless", "--render", "--script", script.c_str(), "--store",
-                      store.c_str(), "--log", log.c_str(), "--record", record.c_str(), nullptr);
-            else
-                execl(game.c_str(), game.c_str(), "--headless", "--script", script.c_str(), "--store", store.c_str(),
-                      "--log", log.c_str(), "--record", record.c_str(), nullptr);
+            std::vector<std::string> args = emulator;
+            args.push_back(game);
+            args.push_back("--headless");
+            if (c.render) args.push_back("--render");
+            for (const std::string& a : {std::string("--script"), script, std::string("--store"), store,
+                                         std::string("--log"), log, std::string("--record"), record})
+                args.push_back(a);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         // Signalled once the game is in the long wait, after the language is chosen.
