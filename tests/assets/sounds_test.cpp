@@ -212,6 +212,18 @@ TEST(AssetSounds, NoVoiceSpellsAWordOfItsLines) {
     EXPECT_EQ(wordsOf("Hmm,\u00a0c'est\u00a0beau\u00a0!"), (std::vector<std::string>{"Hmm", "c'est", "beau"}));
 }
 
+// Each language's voice speaks the regional form its captions are written in (Spanish es-419);
+// where espeak-ng has one voice for the language, that voice.
+TEST(AssetSounds, EachVoiceSpeaksItsLanguagesRegionalForm) {
+    for (const Language& l : languages()) {
+        const char* voice = espeakVoiceOf(l.code);
+        ASSERT_NE(voice, nullptr) << l.code;
+        std::string spoken = std::string(voice).substr(0, std::string(voice).find('+')), form = l.form;
+        for (char& c : form) c = char(std::tolower(uint8_t(c)));
+        EXPECT_TRUE(spoken == form || spoken == form.substr(0, form.find('-'))) << l.code << ": " << voice << " for " << l.form;
+    }
+}
+
 // The readers the generator checks each tool's output with: a torn or cut-short file reads as
 // no sound.
 TEST(AssetSounds, SoundFileReadersRejectWhatIsNotWhole) {
