@@ -9,6 +9,10 @@
 struct CaptionRow {
     const char* file;
     const char* text[kLanguageCount];  // by the index of languages(); English first
+    // What the pack's voice says where it cannot say the caption as written (it would spell an
+    // interjection letter by letter, or misread a word): only the generator reads it. Null: the
+    // caption. "[[...]]" is the voice's own phoneme notation.
+    const char* spoken[kLanguageCount] = {};
 };
 
 std::span<const CaptionRow> captionTable();

@@ -5,12 +5,12 @@
 
 namespace {
 constexpr std::array<Language, kLanguageCount> kLanguages = {{
-    {"en", "English"},
-    {"es", "Español"},
-    {"fr", "Français"},
-    {"de", "Deutsch"},
-    {"pt-BR", "Português (Brasil)"},
-    {"hi", "हिन्दी"},
+    {"en", "English", "en-US"},
+    {"es", "Español", "es-419"},  // Latin American
+    {"fr", "Français", "fr-FR"},
+    {"de", "Deutsch", "de-DE"},
+    {"pt-BR", "Português (Brasil)", "pt-BR"},
+    {"hi", "हिन्दी", "hi-IN"},
 }};
 
 // Regions of a language that sound like the one we have ("pt-PT" -> "pt-BR").

@@ -10,6 +10,9 @@
 struct Language {
     const char* code;  // as the store, the host and the command line give it
     const char* name;  // in the language itself
+    // The regional form the captions are written in and the voice speaks (a language tag): every
+    // other region of the language gets this one ("es-ES" and "es-MX" get Latin American Spanish).
+    const char* form;
 };
 
 constexpr int kLanguageCount = 6;

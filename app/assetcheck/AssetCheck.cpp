@@ -218,6 +218,11 @@ int runCheck(const std::string& dir, std::ostream& out, std::ostream& err) {
         return 2;
     }
     auto rows = checkFolder(dir);
+    // A language's picture of another size stands where the English one would, misplaced.
+    auto languagesReport = checkLanguages(dir);
+    for (const auto& r : languagesReport)
+        for (const auto& m : r.misfits)
+            rows.push_back({r.language + "/" + m.file, m.why, "the size of the English picture"});
     Problem head{"file", "what is wrong", "what the game needs"};
     size_t wf = head.file.size(), ww = head.what.size();
     for (const auto& r : rows) {
@@ -233,7 +238,7 @@ int runCheck(const std::string& dir, std::ostream& out, std::ostream& err) {
         out << std::string(wf, '-') << "-+-" << std::string(ww, '-') << "-+-" << std::string(head.needs.size(), '-') << "\n";
         for (const auto& r : rows) row(r);
     }
-    printLanguages(checkLanguages(dir), out);
+    printLanguages(languagesReport, out);
     out << "summary: files=" << assetInventory().size() << " problems=" << rows.size()
         << (rows.empty() ? " ready" : " would break play") << "\n";
     return rows.empty() ? 0 : 1;

@@ -1,5 +1,8 @@
 #include "Canvas.h"
 
+#include "ShapedText.h"
+#include "pictures/Words.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,24 +157,43 @@ void Canvas::labelFit(const std::string& text, double cx, double cy, double size
     if (text.empty()) return;
     texts_.push_back(text);
     cairo_save(cr_);
-    cairo_select_font_face(cr_, face == Face::Rounded ? "Comfortaa" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_BOLD);
+    // Devanagari is shaped (its letters join and reorder); other words go through cairo's text calls.
+    const bool shaped = needsShaping(text) && shapedFace();
+    if (shaped)
+        cairo_set_font_face(cr_, shapedFace());
+    else
+        cairo_select_font_face(cr_, face == Face::Rounded ? "Comfortaa" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_BOLD);
     auto outlineOf = [&](double s) { return halo.a > 0 ? std::max(2.0, s / 6) : 0.0; };
-    cairo_set_font_size(cr_, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr_, text.c_str(), &ext);
+    auto extentsAt = [&](double s, double x, double y, std::vector<cairo_glyph_t>& glyphs) {
+        cairo_set_font_size(cr_, s);
+        cairo_text_extents_t e;
+        if (shaped) {
+            glyphs = shapeText(text, s, x, y);
+            cairo_glyph_extents(cr_, glyphs.data(), int(glyphs.size()), &e);
+        } else {
+            cairo_text_extents(cr_, text.c_str(), &e);
+        }
+        return e;
+    };
+    std::vector<cairo_glyph_t> glyphs;
+    cairo_text_extents_t ext = extentsAt(size, 0, 0, glyphs);
     if (ext.width > maxWidth && ext.width > 0) {
         size *= maxWidth / ext.width;
-        cairo_set_font_size(cr_, size);
-        cairo_text_extents(cr_, text.c_str(), &ext);
+        ext = extentsAt(size, 0, 0, glyphs);
     }
     double x = cx - ext.width / 2 - ext.x_bearing;
     double y = cy - ext.height / 2 - ext.y_bearing;
     double pad = outlineOf(size) / 2;
     textBoxes_.push_back({cx - ext.width / 2 - pad, cy - ext.height / 2 - pad, cx + ext.width / 2 + pad,
                           cy + ext.height / 2 + pad});
-    cairo_move_to(cr_, x, y);
-    cairo_text_path(cr_, text.c_str());
+    if (shaped) {
+        glyphs = shapeText(text, size, x, y);
+        cairo_glyph_path(cr_, glyphs.data(), int(glyphs.size()));
+    } else {
+        cairo_move_to(cr_, x, y);
+        cairo_text_path(cr_, text.c_str());
+    }
     if (halo.a > 0) {
         source(cr_, halo);
         cairo_set_line_width(cr_, outlineOf(size));
@@ -180,6 +202,13 @@ void Canvas::labelFit(const std::string& text, double cx, double cy, double size
     source(cr_, colour);
     cairo_fill(cr_);
     cairo_restore(cr_);
+}
+
+std::string Canvas::words(const std::string& english) {
+    hasWords_ = true;
+    std::string words = pictureWords(english, language_);
+    hasOwnWords_ = hasOwnWords_ || words != english;
+    return words;
 }
 
 void Canvas::smiley(double cx, double cy, double s, Rgba ink) {

@@ -59,6 +59,13 @@ public:
     // The same, shrunk to fit `maxWidth` (the outline reaches a sixth of the size beyond).
     void labelFit(const std::string& text, double cx, double cy, double size, double maxWidth,
                   Rgba colour = hex(0x3a2a1a), Rgba halo = hex(0xffffff, 0.85), Face face = Face::Sans);
+    // The words of a picture in the language the canvas is drawn for (pictures/Words.h): a
+    // picture that asks for them is drawn again for every language.
+    std::string words(const std::string& english);
+    void setLanguage(int language) { language_ = language; }
+    bool hasWords() const { return hasWords_; }
+    // Some of those words differ from the English ones: the language's copy is needed.
+    bool hasOwnWords() const { return hasOwnWords_; }
     // A smiling face (eyes and mouth) of the given size centred on (cx, cy).
     void smiley(double cx, double cy, double size, Rgba ink = hex(0x3a2a1a));
 
@@ -88,6 +95,8 @@ private:
     void fillAndOutline(Rgba fill, double outline);
     std::vector<std::string> texts_;
     std::vector<Box> textBoxes_;
+    int language_ = 0;  // English
+    bool hasWords_ = false, hasOwnWords_ = false;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int w_, h_;

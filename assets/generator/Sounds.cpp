@@ -20,8 +20,14 @@ std::string sentenceOf(const std::string& name) {
     return s;
 }
 
+std::string spokenTextOf(const CaptionRow& row, int language) {
+    if (row.spoken[language]) return row.spoken[language];
+    return row.text[language] ? row.text[language] : "";
+}
+
 std::string spokenEnglishOf(const std::string& name) {
-    if (const char* caption = captionFor(name.c_str(), kEnglish)) return caption;
+    for (const CaptionRow& row : captionTable())
+        if (name == row.file) return spokenTextOf(row, kEnglish);
     return sentenceOf(name);
 }
 
@@ -36,11 +42,15 @@ constexpr Voice kVoices[] = {
     {"en", "en-us+f3"}, {"es", "es-419+f3"}, {"fr", "fr-fr+f3"}, {"de", "de+f3"}, {"pt-BR", "pt-br+f3"}, {"hi", "hi+f3"},
 };
 
+}  // namespace
+
 const char* espeakVoiceOf(const std::string& language) {
     for (const Voice& v : kVoices)
         if (language == v.language) return v.espeak;
     return nullptr;
 }
+
+namespace {
 
 std::string seconds(double s) {
     std::ostringstream out;
@@ -135,7 +145,7 @@ std::vector<TranslatedLine> translatedLines(const std::vector<std::string>& name
             if (extensionOf(name) != ".mp3" || soundKindOf(name) != SoundKind::Voice) continue;
             for (const CaptionRow& row : captionTable())
                 if (name == row.file && row.text[language])
-                    lines.push_back({code + "/" + name, code, row.text[language]});
+                    lines.push_back({code + "/" + name, code, spokenTextOf(row, language)});
         }
     }
     return lines;

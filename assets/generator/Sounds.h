@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Processes.h"
+struct CaptionRow;  // toolkit/CaptionTable.h
 
 // Every .mp3 of the pack. Music loops and noises have a sox recipe by name (SoundRecipes.cpp);
 // every other .mp3 is a voice line, spoken by espeak-ng from its English caption.
@@ -11,8 +12,12 @@ enum class SoundKind { Voice, Effect, Music };
 SoundKind soundKindOf(const std::string& name);
 // The sentence a voice line says: the name without ".mp3" and trailing blanks.
 std::string sentenceOf(const std::string& name);
+// The words a voice line says in a language: the row's spoken text where it has one, else its caption.
+std::string spokenTextOf(const CaptionRow& row, int language);
+// The espeak-ng voice a language's lines are spoken with ("es" -> "es-419+f3"); null for none.
+const char* espeakVoiceOf(const std::string& language);
 // The words an English voice line says: its caption in toolkit/CaptionTable.cpp (some file names are
-// misspelt, and the game asks for them so), else its sentence.
+// misspelt, and the game asks for them so) or its spoken text, else its sentence.
 std::string spokenEnglishOf(const std::string& name);
 
 // The tool chain that makes `name` into `outPath` (WAV in `scratchDir`, then MP3).

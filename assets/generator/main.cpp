@@ -30,6 +30,7 @@
 #include "PictureBook.h"
 #include "Processes.h"
 #include "Puppet.h"
+#include "ShapedText.h"
 #include "Sounds.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     int status = generate(argc, argv);
     // Drop cairo's and fontconfig's caches, so that a leak checker (the sanitizer build) sees a
     // clean exit.
+    releaseShapedText();
     cairo_debug_reset_static_data();
     FcFini();
     return status;
@@ -266,6 +268,22 @@ static int generate(int argc, char** argv) {
                 Canvas c(r.width, r.height);
                 r.paint(c);
                 bytes = c.png();
+                // A picture with words: each language's copy in its folder, the same size.
+                if (c.hasWords())
+                    for (size_t i = 0; i < translatedLanguages().size(); ++i) {
+                        std::string copy = translatedLanguages()[i] + "/" + name;
+                        std::vector<uint8_t> copyBytes;
+                        if (std::string copyArt = artFor(copy); !copyArt.empty()) {
+                            if (!readFileBytes(copyArt, copyBytes)) report.problem("cannot read " + copyArt);
+                        } else {
+                            Canvas translated(r.width, r.height);
+                            translated.setLanguage(static_cast<int>(i) + 1);  // English is the first
+                            r.paint(translated);
+                            if (!translated.hasOwnWords()) continue;  // the English picture says it
+                            copyBytes = translated.png();
+                        }
+                        install((fs::path(opt.out) / copy).string(), copyBytes, report);
+                    }
             } else if (plan.blobs.count(name)) {
                 bytes = plan.blobs[name];
             } else {

@@ -151,21 +151,54 @@ Texture* TextureCache::makePlaceholder(const std::string& name) {
 
 namespace {
 std::string workKey(const std::string& file) { return "texture:" + file; }
+
+// A picture with words has a copy in the language's folder ("es/WELCOME_1.png"); the others
+// serve every language as they are. "" when the file is read under its own name.
+std::string languageCopyFolder(const std::string& file) {
+    FileLookup& lookup = FileLookup::instance();
+    return lookup.translatedName(file) ? lookup.languageFolder() : std::string();
+}
+
+std::string sourceOf(const std::string& file, const std::string& folder) {
+    return folder.empty() ? file : folder + "/" + file;
+}
 }  // namespace
 
+Texture* TextureCache::current(const std::string& file, const std::string& folder) {
+    auto it = textures_.find(file);
+    if (it == textures_.end()) return nullptr;
+    if (it->second->languageFolder() == folder) return it->second.get();
+    // Read in another language: read again, unless something still shows it (it goes when its
+    // scene does, and the next load has the words of the language now chosen).
+    if (it->second->referenceCount() > 1) return it->second.get();
+    if (onTextureRemoved) onTextureRemoved(it->second.get());
+    textures_.erase(it);
+    return nullptr;
+}
+
 Texture* TextureCache::addImage(const std::string& file) {
-    if (Texture* t = getIfLoaded(file)) return t;
+    std::string folder = languageCopyFolder(file);
+    if (Texture* t = current(file, folder)) return t;
     // A preload of this file: its result, waited for if the worker is on it, never decoded again.
     DecodeWorker::instance().finish(workKey(file));
-    if (Texture* t = getIfLoaded(file)) return t;
+    if (Texture* t = current(file, folder)) return t;
     Decoded d;
     d.file = file;
     if (auto failed = preloadFailed_.find(file); failed != preloadFailed_.end()) {
         FileLookup::instance().reportMissing(file, failed->second);
         preloadFailed_.erase(failed);
-    } else if (auto bytes = FileLookup::instance().readBytes(file)) {
-        decode(*bytes, d, trims(file));
-        if (!d.ok) FileLookup::instance().reportMissing(file, "cannot decode: " + d.why);
+    } else {
+        if (!folder.empty()) {
+            // A broken language copy is reported, and the picture shows in English.
+            if (auto bytes = FileLookup::instance().readBytes(sourceOf(file, folder))) decode(*bytes, d, trims(file));
+            if (d.ok) d.languageFolder = folder;
+            else FileLookup::instance().reportMissing(sourceOf(file, folder), "cannot decode: " + d.why);
+        }
+        if (!d.ok)
+            if (auto bytes = FileLookup::instance().readBytes(file)) {
+                decode(*bytes, d, trims(file));
+                if (!d.ok) FileLookup::instance().reportMissing(file, "cannot decode: " + d.why);
+            }
     }
     adopt(std::move(d));
     return getIfLoaded(file);
@@ -207,6 +240,7 @@ void TextureCache::adopt(Decoded&& d) {
     if (d.ok) {
         t = new Texture();
         t->init(d.w, d.h, std::move(d.rgba), d.file);
+        t->setLanguageFolder(d.languageFolder);
         if (d.uniform)
             t->setUniformSource(d.sourceW, d.sourceH);
         else
@@ -268,12 +302,14 @@ void TextureCache::preload(const std::string& file) {
     auto& worker = DecodeWorker::instance();
     if (textures_.count(file) || preloadFailed_.count(file) || worker.has(workKey(file))) return;
     // The path is found here, on the main thread; the worker only reads and decodes.
-    std::optional<std::string> path = FileLookup::instance().fullPath(file);
+    std::string folder = languageCopyFolder(file);
+    std::optional<std::string> path = FileLookup::instance().fullPath(sourceOf(file, folder));
     if (!path && FileLookup::instance().hasReader()) return;  // the host's assets are read on first use
     const bool trim = trims(file);
-    worker.post(workKey(file), [this, file, path, trim]() -> DecodeWorker::HandOver {
+    worker.post(workKey(file), [this, file, folder, path, trim]() -> DecodeWorker::HandOver {
         auto d = std::make_shared<Decoded>();
         d->file = file;
+        d->languageFolder = folder;
         if (!path) {
             d->why = "not found";
         } else if (auto bytes = readAssetFile(*path, d->why)) {
@@ -287,7 +323,9 @@ void TextureCache::preload(const std::string& file) {
 void TextureCache::handOver(Decoded&& d) {
     if (textures_.count(d.file)) return;
     if (!d.ok) {
-        preloadFailed_[d.file] = d.why;  // reported on first use, when it would have been without a preload
+        // Reported on first use, when it would have been without a preload; a broken language
+        // copy is left to addImage, which then shows the picture in English.
+        if (d.languageFolder.empty()) preloadFailed_[d.file] = d.why;
         return;
     }
     preloadedSinceSwitch_.insert(d.file);

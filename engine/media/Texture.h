@@ -52,6 +52,10 @@ public:
     // Empty once handed to a renderer that keeps the only copy (see releasePixels).
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     const std::string& name() const { return name_; }
+    // The language folder the picture was read from ("es" for "es/WELCOME_1.png"), "" for the
+    // file under its own name.
+    const std::string& languageFolder() const { return languageFolder_; }
+    void setLanguageFolder(std::string folder) { languageFolder_ = std::move(folder); }
     size_t memoryBytes() const { return static_cast<size_t>(width_) * height_ * 4; }  // decoded, wherever it lives
     // A renderer that has uploaded a cached picture lets go of the main-memory copy: the upload is
     // kept for as long as the cache holds the picture, so it is never needed again.
@@ -73,6 +77,7 @@ private:
     bool opaque_ = false;
     mutable std::vector<uint8_t> rgba_;
     std::string name_;
+    std::string languageFolder_;
     bool placeholder_ = false;
     uint64_t id_ = 0;
 };
@@ -82,7 +87,8 @@ bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std
                  std::string& why);
 
 // Textures by file name. A missing or undecodable picture becomes a 64 x 64 magenta placeholder,
-// reported once; addImage never returns null.
+// reported once; addImage never returns null. A picture with a copy in the chosen language's
+// folder (FileLookup::translatedName) is read from there, under its own name.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -126,6 +132,7 @@ public:
 private:
     struct Decoded {
         std::string file;
+        std::string languageFolder;  // where the bytes came from: the language's copy of `file`
         bool ok = false;
         std::string why;
         int w = 0, h = 0;
@@ -137,6 +144,8 @@ private:
         bool opaque = false;
     };
     static void decode(const std::vector<uint8_t>& bytes, Decoded& d, bool trim);
+    // The cached picture of `file` as read from `folder` (see addImage), or null to read it.
+    Texture* current(const std::string& file, const std::string& folder);
     bool trims(const std::string& file) const;
     struct Job {
         std::vector<std::string> files;

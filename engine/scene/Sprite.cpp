@@ -139,7 +139,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
                       Rect(bx0 / sw, by0 / sh, (bx1 - bx0) / sw, (by1 - by0) / sh), color, flipX_, flipY_);
 }
 
-void Sprite::describe(nlohmann::json& record) const { record["image"] = getTextureFile(); }
+void Sprite::describe(nlohmann::json& record) const {
+    record["image"] = getTextureFile();
+    if (texture_ && !texture_->languageFolder().empty()) record["lang"] = texture_->languageFolder();
+}
 
 std::string Sprite::pathLabel() const { return texture_ ? getTextureFile() : typeName(); }
 

@@ -63,7 +63,8 @@ TEST(CheckAssets, TheGeneratedPackIsReady) {
     EXPECT_EQ(assetcheck::runCheck(ASSET_PACK_DIR, out, err), 0) << out.str() << err.str();
     std::string languages;
     for (const char* code : {"es", "fr", "de", "pt-BR", "hi"})
-        languages += "language " + std::string(code) + ": 66 voice files, none falls back to English\n";
+        languages += "language " + std::string(code) + ": 66 voice files, none falls back to English\n" +
+                     "language " + code + ": 35 pictures of its own, each the size of the English one\n";
     EXPECT_EQ(out.str(), languages + "summary: files=" + std::to_string(assetInventory().size()) + " problems=0 ready\n");
 }
 
@@ -101,6 +102,30 @@ TEST(CheckAssets, VoiceFilesThatFallBackToEnglishAreReportedPerLanguage) {
                              "language hi: no folder \"hi\"; all 66 voice files fall back to English\n"})
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
     EXPECT_NE(out.str().find(" problems=0 ready"), std::string::npos) << out.str();
+    fs::remove_all(dir);
+}
+
+// Every language's pictures with words are the size of the English ones in the pack; a copy of
+// another size, or one that is not a PNG, is a problem the check names, since the game places it
+// where the English picture stands.
+TEST(CheckAssets, LanguagePicturesMustHaveTheEnglishSize) {
+    for (const auto& r : assetcheck::checkLanguages(ASSET_PACK_DIR)) {
+        EXPECT_GT(r.pictures, 30) << r.language << ": the title's, loading screen's, buttons' and boards' words";
+        for (const auto& m : r.misfits) ADD_FAILURE() << r.language << "/" << m.file << ": " << m.why;
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("plumwick-check-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(ASSET_PACK_DIR, dir, fs::copy_options::recursive);
+    fs::copy_file(dir / "Loading_Text.png", dir / "de" / "Main_play.png", fs::copy_options::overwrite_existing);
+    write(dir / "fr" / "phase1_pannel_tag_2.png", "not a picture");
+    std::ostringstream out, err;
+    EXPECT_EQ(assetcheck::runCheck(dir.string(), out, err), 1) << out.str();
+    for (const char* line : {"de/Main_play.png", "320 x 70, the English picture 220 x 130", "fr/phase1_pannel_tag_2.png",
+                             "language es: ", " pictures of its own, each the size of the English one\n",
+                             "language de: ", "1 not the size of the English one:\n", " problems=2 would break play"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
     fs::remove_all(dir);
 }
 

@@ -6,9 +6,13 @@
 #include <cmath>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "Pack.h"
 #include "PictureBook.h"
+#include "ShapedText.h"
+#include "pictures/Words.h"
+#include "toolkit/Languages.h"
 #include "pictures/Title.h"
 #include "media/Texture.h"
 #include "phases/phase5/Phase5Tables.h"
@@ -256,6 +260,55 @@ TEST(AssetPack, TheTitleFitsItsBoard) {
     EXPECT_LT(c.textBoxes()[0].y1, c.textBoxes()[1].y0) << "the name stands over the tag line";
 }
 
+// A picture that carries words is drawn again in every language with that language's words, each
+// inside the picture, the six welcome boards six different greetings in the same order; and the
+// Devanagari ones shaped (conjuncts joined, no letter missing from the face).
+TEST(AssetPack, PicturesWithWordsAreDrawnInEveryLanguage) {
+    PictureBook book;
+    addAllPictures(book);
+    std::vector<std::string> worded;
+    for (const auto& r : book.recipes()) {
+        Canvas english(r.width, r.height);
+        r.paint(english);
+        if (!english.hasWords()) continue;
+        worded.push_back(r.name);
+        for (int language = 1; language < kLanguageCount; ++language) {
+            Canvas c(r.width, r.height);
+            c.setLanguage(language);
+            r.paint(c);
+            ASSERT_EQ(c.texts().size(), english.texts().size()) << r.name;
+            for (size_t i = 0; i < c.texts().size(); ++i) {
+                EXPECT_EQ(c.texts()[i], pictureWords(english.texts()[i], language)) << r.name;
+                const auto& box = c.textBoxes()[i];
+                EXPECT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= r.width && box.y1 <= r.height)
+                    << languages()[language].code << "/" << r.name << ": \"" << c.texts()[i] << "\" reaches out of the picture";
+            }
+        }
+    }
+    for (const char* name : {"Main_play.png", "Main_Title.png", "Loading_Text.png", "phase1_Next_Buttons.png",
+                             "phase1_Replay-Button.png", "phase1_pannel_tag_1.png", "phase1_house2_tag_6.png", "house1_tag_4.png"})
+        EXPECT_NE(std::find(worded.begin(), worded.end(), name), worded.end()) << name << " carries no words of a language";
+
+    const char* boards[] = {"WELCOME", "HELLO", "HOME", "HI!", "COME IN", "OUR DEN"};
+    for (int language = 1; language < kLanguageCount; ++language) {
+        std::set<std::string> greetings;
+        for (const char* b : boards) greetings.insert(pictureWords(b, language));
+        EXPECT_EQ(greetings.size(), 6u) << languages()[language].code;
+        EXPECT_FALSE(greetings.count("WELCOME")) << languages()[language].code;
+    }
+
+    for (const char* board : boards) {
+        std::string hindi = pictureWords(board, languages().size() - 1);
+        ASSERT_TRUE(needsShaping(hindi)) << hindi;
+        auto glyphs = shapeText(hindi, 30, 0, 0);
+        ASSERT_FALSE(glyphs.empty()) << hindi;
+        for (const auto& g : glyphs) EXPECT_NE(g.index, 0u) << hindi << " has a letter the face lacks";
+    }
+    // "स्वागत": स, ्, व, ा, ग, त are six letters; shaped, स्व is one conjunct and ा joins it.
+    EXPECT_LT(shapeText("स्वागत", 30, 0, 0).size(), 6u);
+    EXPECT_FALSE(needsShaping("BIENVENIDOS"));
+}
+
 TEST(AssetPack, OnlyTitlesButtonsBoardsAndNumbersCarryWords) {
     const std::pair<const char*, const char*> mayCarry[] = {  // picture, the text it may carry
         {R"(Main_Title\.png)", "plumwick|tree house fun"},
@@ -288,6 +341,7 @@ TEST(AssetPack, OnlyTitlesButtonsBoardsAndNumbersCarryWords) {
         }
     }
     // Drop cairo's and fontconfig's caches, as the generator does, so a leak checker sees a clean exit.
+    releaseShapedText();
     cairo_debug_reset_static_data();
     FcFini();
 }

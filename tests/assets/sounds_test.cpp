@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
 
 #include "Pack.h"
 #include "SoundFiles.h"
@@ -91,6 +95,133 @@ TEST(AssetSounds, EveryEnglishVoiceLineSaysItsCaption) {
     }
     EXPECT_EQ(spokenEnglishOf("WOW THAT'S PERFCT.mp3"), "Wow, that's perfect!");
     EXPECT_EQ(spokenEnglishOf("CLAP.mp3"), "CLAP");  // no caption: the name as it stands
+}
+
+// The words of a spoken text as the voice reads them: blanks and punctuation part them, and a
+// "[[...]]" span is phonemes, read as they stand.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "[[") == 0) {
+            flush();
+            size_t end = text.find("]]", i);
+            i = end == std::string::npos ? text.size() : end + 2;
+            continue;
+        }
+        unsigned char c = text[i];
+        bool pair = c == 0xC2 && i + 1 < text.size();  // no-break space, ¡, ¿
+        if (pair && (uint8_t(text[i + 1]) == 0xA0 || uint8_t(text[i + 1]) == 0xA1 || uint8_t(text[i + 1]) == 0xBF)) {
+            flush();
+            i += 2;
+        } else if (c < 0x80 && (std::isspace(c) || (std::ispunct(c) && c != '\'' && c != '-'))) {
+            flush();
+            i += 1;
+        } else {
+            word += char(c);
+            i += 1;
+        }
+    }
+    flush();
+    return words;
+}
+
+// "Mmm" -> "M m m": the word's letters as words of their own, which the voice says by their names.
+std::string lettersOf(const std::string& word) {
+    std::string out;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (i > 0 && (uint8_t(word[i]) & 0xC0) != 0x80) out += ' ';
+        out += word[i];
+    }
+    return out;
+}
+
+// The voice's phonemes with stress, pauses and lengths taken out, in one case.
+std::string bareSounds(const std::string& phonemes) {
+    std::string out;
+    for (char c : phonemes)
+        if (!std::strchr(" \t',%=_|!:-", c)) out += char(std::tolower(uint8_t(c)));
+    return out;
+}
+
+int stresses(const std::string& phonemes) { return int(std::count_if(phonemes.begin(), phonemes.end(), [](char c) { return c == '\'' || c == ','; })); }
+
+// The words of `words` each voice spells letter by letter. espeak-ng, with the voice as the
+// generator runs it, gives the phonemes of each word and of its letters said one by one: a spelt
+// word sounds the same as its letters, with a stressed syllable for each ("Ay" sounds like its
+// letters too, as one syllable).
+std::vector<std::set<std::string>> speltWords(const std::vector<std::pair<const char*, std::vector<std::string>>>& asked) {
+    std::string scratch = ::testing::TempDir() + "spelling";
+    std::filesystem::create_directories(scratch);
+    std::vector<ToolJob> jobs;
+    for (size_t v = 0; v < asked.size(); ++v) {
+        std::string in = scratch + "/words-" + std::to_string(v) + ".txt", out = scratch + "/sounds-" + std::to_string(v) + ".txt";
+        std::ofstream file(in);
+        for (const std::string& word : asked[v].second) file << word << "\n\n" << lettersOf(word) << "\n\n";  // a paragraph each
+        jobs.push_back({asked[v].first,
+                        {{{"espeak-ng", "-q", "-x", "-v", asked[v].first, "-f", in, "--phonout=" + out}, [] { return std::string(); }}}});
+    }
+    auto failures = runToolJobs(jobs, 4, scratch);
+    std::vector<std::set<std::string>> spelt(asked.size());
+    for (size_t v = 0; v < asked.size(); ++v) {
+        EXPECT_EQ(failures[v], "") << asked[v].first;
+        std::ifstream file(scratch + "/sounds-" + std::to_string(v) + ".txt");
+        std::vector<std::string> sounds;
+        for (std::string line; std::getline(file, line);) sounds.push_back(line);
+        const auto& words = asked[v].second;
+        EXPECT_EQ(sounds.size(), 2 * words.size()) << asked[v].first << ": one line of phonemes per word";
+        for (size_t i = 0; i < words.size() && 2 * i + 1 < sounds.size(); ++i) {
+            const std::string &word = sounds[2 * i], &letters = sounds[2 * i + 1];
+            std::string spelled = lettersOf(words[i]);
+            size_t letterCount = std::count(spelled.begin(), spelled.end(), ' ') + 1;
+            if (bareSounds(word) == bareSounds(letters) && stresses(word) >= int(letterCount)) spelt[v].insert(words[i]);
+        }
+    }
+    return spelt;
+}
+
+// The voices say every word of every line as a word; none spells one ("Mmm" as "eme-eme-eme").
+TEST(AssetSounds, NoVoiceSpellsAWordOfItsLines) {
+    std::vector<std::pair<const char*, std::vector<std::string>>> asked;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        const char* voice = espeakVoiceOf(languages()[language].code);
+        ASSERT_NE(voice, nullptr) << languages()[language].code;
+        std::set<std::string> words;
+        for (const CaptionRow& row : captionTable())
+            for (const std::string& word : wordsOf(spokenTextOf(row, language)))
+                if (lettersOf(word).find(' ') != std::string::npos) words.insert(word);  // "é" is its letter
+        asked.push_back({voice, {words.begin(), words.end()}});
+    }
+    auto spelt = speltWords(asked);
+    for (int language = 0; language < kLanguageCount; ++language)
+        for (const std::string& word : spelt[language])
+            ADD_FAILURE() << languages()[language].code << ": the voice spells \"" << word << "\"";
+
+    // What the captions write and the voices cannot say, and what says like a word though it
+    // sounds like its letters.
+    auto controls = speltWords({{espeakVoiceOf("es"), {"Mmm", "Ay", "Guau"}},
+                                {espeakVoiceOf("fr"), {"Mmm", "Waouh"}},
+                                {espeakVoiceOf("de"), {"Hmm", "Wau"}},
+                                {espeakVoiceOf("pt-BR"), {"Hum", "Uau"}}});
+    EXPECT_EQ(controls, (std::vector<std::set<std::string>>{{"Mmm"}, {"Mmm"}, {"Hmm"}, {}}));
+    EXPECT_EQ(wordsOf("[[m'm:]], ¡qué lindo!"), (std::vector<std::string>{"qué", "lindo"}));
+    EXPECT_EQ(wordsOf("Hmm,\u00a0c'est\u00a0beau\u00a0!"), (std::vector<std::string>{"Hmm", "c'est", "beau"}));
+}
+
+// Each language's voice speaks the regional form its captions are written in (Spanish es-419);
+// where espeak-ng has one voice for the language, that voice.
+TEST(AssetSounds, EachVoiceSpeaksItsLanguagesRegionalForm) {
+    for (const Language& l : languages()) {
+        const char* voice = espeakVoiceOf(l.code);
+        ASSERT_NE(voice, nullptr) << l.code;
+        std::string spoken = std::string(voice).substr(0, std::string(voice).find('+')), form = l.form;
+        for (char& c : form) c = char(std::tolower(uint8_t(c)));
+        EXPECT_TRUE(spoken == form || spoken == form.substr(0, form.find('-'))) << l.code << ": " << voice << " for " << l.form;
+    }
 }
 
 // The readers the generator checks each tool's output with: a torn or cut-short file reads as

@@ -57,6 +57,7 @@ TEST(Languages, TagsOfHostsAndSystemsMatchTheTable) {
     } cases[] = {
         {"es", "es"}, {"ES", "es"}, {"pt-BR", "pt-BR"}, {"pt_BR.UTF-8", "pt-BR"}, {"pt-PT", "pt-BR"}, {"pt", "pt-BR"},
         {"de-AT", "de"}, {"de_DE@euro", "de"}, {"fr-CA", "fr"}, {"hi-IN", "hi"}, {"en-GB", "en"},
+        {"es-ES", "es"}, {"es-419", "es"}, {"es_MX.UTF-8", "es"}, {"es-AR", "es"},
         {"ja-JP", nullptr}, {"", nullptr}, {"klingon", nullptr}, {"e", nullptr}, {"es\n", nullptr},
         {"C", nullptr}, {std::string(100000, 'x'), nullptr}, {"..", nullptr}, {"es/../..", nullptr},
     };
@@ -71,6 +72,9 @@ TEST(Languages, TagsOfHostsAndSystemsMatchTheTable) {
     }
     ASSERT_EQ(languages().size(), 6u);
     EXPECT_STREQ(languages()[kEnglish].code, "en");
+    // Every language's regional form is one of its own tags, and Spanish is Latin American.
+    for (const Language& l : languages()) EXPECT_EQ(matchLanguage(l.form), languageIndex(l.code)) << l.form;
+    EXPECT_STREQ(languages()[*languageIndex("es")].form, "es-419");
 }
 
 // Every caption in every language, drawn in a font that has all of its letters (Devanagari in the

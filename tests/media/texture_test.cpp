@@ -96,6 +96,47 @@ TEST_F(TextureTest, APreloadOnAWorkerLetsAScreenBeBuiltWithoutReadingTheDisk) {
     EXPECT_EQ(missing[0]["file"], "gone.png");
 }
 
+// A picture with words has a copy in the language's folder: the sprite shows the copy under the
+// picture's own name, read directly or through a preload; a broken copy is reported once and the
+// English picture shows; a language without a copy shows the English one.
+TEST_F(TextureTest, APicturesLanguageCopyIsShownUnderItsOwnName) {
+    fs::path dir = copyToTempFolder({"box_40x30.png"});
+    fs::create_directories(dir / "es");
+    fs::create_directories(dir / "fr");
+    fs::copy_file(fs::path(FIXTURE_DIR "/media") / "box_16x24.png", dir / "es" / "box_40x30.png");
+    fs::copy_file(fs::path(FIXTURE_DIR "/media") / "not_a_picture.png", dir / "fr" / "box_40x30.png");
+    auto& cache = TextureCache::instance();
+    struct Case {
+        const char* folder;
+        bool preloaded;
+        Size shown;
+        const char* readFrom;
+        size_t logLines;
+    };
+    for (Case c : {Case{"es", false, Size(16, 24), "es", 0}, Case{"es", true, Size(16, 24), "es", 0},
+                   Case{"fr", false, Size(40, 30), "", 1}, Case{"fr", true, Size(40, 30), "", 1},
+                   Case{"de", false, Size(40, 30), "", 0}, Case{"", false, Size(40, 30), "", 0}}) {
+        SCOPED_TRACE(std::string(c.folder) + (c.preloaded ? " preloaded" : ""));
+        cache.clear();
+        logLines.clear();
+        log::resetOnce();
+        FileLookup::instance().resetMissing();
+        FileLookup::instance().setLanguageFolder(c.folder);
+        if (c.preloaded) {
+            cache.preload("box_40x30.png");
+            cache.waitForPreload();
+        }
+        Sprite* s = Sprite::create("box_40x30.png");
+        EXPECT_EQ(s->getContentSize(), c.shown);
+        EXPECT_EQ(s->getTextureFile(), "box_40x30.png");
+        EXPECT_EQ(s->getTexture()->languageFolder(), c.readFrom);
+        EXPECT_FALSE(s->getTexture()->isPlaceholder());
+        ASSERT_EQ(logLines.size(), c.logLines);
+        if (c.logLines) EXPECT_NE(logLines[0].find("fr/box_40x30.png"), std::string::npos) << logLines[0];
+    }
+    FileLookup::instance().setLanguageFolder("");
+}
+
 TEST_F(TextureTest, APictureAskedForWhileItsPreloadIsPendingIsDecodedOnce) {
     auto& cache = TextureCache::instance();
     // However far the worker has got, the sprite takes the preload's result and a later

@@ -66,7 +66,7 @@ void addFrontPictures(PictureBook& book) {
         const auto& b = title::kBoard;
         c.roundRect(b.x, b.y, b.w, b.h, b.r, hex(0xffffff, 0.85), 5);
         c.labelFit("plumwick", 260, 78, 92, title::kNameWidth, hex(0x2b9348), hex(0xffffff), Canvas::Face::Rounded);
-        c.labelFit("tree house fun", 260, 147, 30, title::kTagWidth, hex(0xd9483b), hex(0xffffff), Canvas::Face::Rounded);
+        c.labelFit(c.words("tree house fun"), 260, 147, 30, title::kTagWidth, hex(0xd9483b), hex(0xffffff), Canvas::Face::Rounded);
     });
     book.add("Main_tree-house.png", 440, 560, [](Canvas& c) { treeHouse(c, 220, 300, 520); });
     for (int n = 1; n <= 2; ++n)
@@ -93,7 +93,7 @@ void addFrontPictures(PictureBook& book) {
         c.roundRect(8, 12, 204, 110, 50, hex(0x2b9348).darker(0.6), 0);
         c.roundRect(8, 6, 204, 110, 50, hex(0x55c35a), 5);
         c.polygon({{38, 36}, {78, 61}, {38, 86}}, hex(0xffffff), 0);
-        c.label("PLAY", 136, 62, 46, hex(0xffffff), hex(0x2b7a30));
+        c.labelFit(c.words("PLAY"), 136, 62, 46, 130, hex(0xffffff), hex(0x2b7a30));
     });
     for (bool on : {true, false}) {
         book.add(std::string("Main_sound-") + (on ? "on" : "off") + ".png", 120, 120, [on](Canvas& c) {

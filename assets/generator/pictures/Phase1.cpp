@@ -58,7 +58,7 @@ void board(Canvas& c, int b, double cx, double cy, double w, double h) {
                       col, 3);
             break;
     }
-    c.labelFit(d.word, cx, cy + h * 0.04, h * 0.36, w * 0.72, hex(0xffffff), col.darker(0.45));
+    c.labelFit(c.words(d.word), cx, cy + h * 0.04, h * 0.36, w * 0.72, hex(0xffffff), col.darker(0.45));
 }
 
 // The lobes of the big tree's crown in design points (centre, radius). The building screen's
@@ -227,13 +227,13 @@ void addPhase1Pictures(PictureBook& book) {
     book.add("phase1_Next_Buttons.png", 120, 100, [](Canvas& c) {
         c.roundRect(6, 10, 108, 80, 30, hex(0x55c35a), 5);
         arrow(c, 60, 42, 46, 1, hex(0xffffff));
-        c.label("next", 60, 74, 16, hex(0xffffff), hex(0x2b7a30));
+        c.labelFit(c.words("next"), 60, 74, 16, 96, hex(0xffffff), hex(0x2b7a30));
     });
     book.add("phase1_Replay-Button.png", 120, 100, [](Canvas& c) {
         c.roundRect(6, 10, 108, 80, 30, hex(0xf7a23b), 5);
         c.arc(60, 42, 18, 40, 330, hex(0xffffff), 7);
         c.polygon({{72, 22}, {86, 34}, {70, 38}}, hex(0xffffff), 0);
-        c.label("again", 60, 74, 16, hex(0xffffff), hex(0x9a5b00));
+        c.labelFit(c.words("again"), 60, 74, 16, 96, hex(0xffffff), hex(0x9a5b00));
     });
 
     // the finale

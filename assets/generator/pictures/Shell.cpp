@@ -37,7 +37,7 @@ void addShellPictures(PictureBook& book) {
         c.roundRect(2, 2, 496, 40, 20, hex(0x5cc36b), 3);
         for (int x = 20; x < 490; x += 40) c.line(x, 38, x + 18, 6, hex(0xffffff, 0.35), 8);
     });
-    book.add("Loading_Text.png", 320, 70, [](Canvas& c) { c.label("please wait...", 160, 35, 40, hex(0xffffff), hex(0x4a3a8a)); });
+    book.add("Loading_Text.png", 320, 70, [](Canvas& c) { c.labelFit(c.words("please wait..."), 160, 35, 40, 300, hex(0xffffff), hex(0x4a3a8a)); });
     // The nine hopping letters spell LOADING!! ; the narrow I stands in the tighter gap.
     const char* letters[] = {"L", "O", "A", "D", "I", "N", "G", "!", "!"};
     const Rgba colours[] = {hex(0xf25c54), hex(0xf7b32b), hex(0x6cc551), hex(0x3fa7d6), hex(0xa26ee0),
