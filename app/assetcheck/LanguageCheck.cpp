@@ -55,7 +55,9 @@ std::vector<LanguageReport> checkLanguages(const std::string& dir) {
     vellum::SoundProbe probe;
     for (const Language& language : languages().subspan(1)) {
         std::error_code ec;
-        LanguageReport report{language.code, 0, fs::is_directory(fs::path(dir) / language.code, ec), {}};
+        LanguageReport report;
+        report.language = language.code;
+        report.folder = fs::is_directory(fs::path(dir) / language.code, ec);
         for (const CaptionRow& row : captionTable()) {
             ++report.voiceFiles;
             std::string why = whyNotPlayable(fs::path(dir) / language.code / row.file, probe);

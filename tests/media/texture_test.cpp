@@ -132,7 +132,9 @@ TEST_F(TextureTest, APicturesLanguageCopyIsShownUnderItsOwnName) {
         EXPECT_EQ(s->getTexture()->languageFolder(), c.readFrom);
         EXPECT_FALSE(s->getTexture()->isPlaceholder());
         ASSERT_EQ(logLines.size(), c.logLines);
-        if (c.logLines) EXPECT_NE(logLines[0].find("fr/box_40x30.png"), std::string::npos) << logLines[0];
+        if (c.logLines) {
+            EXPECT_NE(logLines[0].find("fr/box_40x30.png"), std::string::npos) << logLines[0];
+        }
     }
     FileLookup::instance().setLanguageFolder("");
 }
