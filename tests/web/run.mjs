@@ -518,6 +518,41 @@ test("a second visit: the page answers 304 and the rest comes from the kept copi
   }
 });
 
+test("a newer build's page: the visit after it was published still starts on the kept page, the next on the newer", async ({ browser }) => {
+  // A site of its own, whose page a newer build replaces between the visits.
+  const newer = fs.mkdtempSync(path.join(work, "site-"));
+  fs.cpSync(site, newer, { recursive: true });
+  const { server, url } = await startServer({ root: newer });
+  const MARK = '<meta name="plumwick-build" content="newer">';
+  const pageHasMark = `document.head.innerHTML.includes(${JSON.stringify(MARK)})`;
+  try {
+    const first = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(first);
+    await first.evaluate(() => plumwickLoader.kept());
+    await first.close();
+    const index = path.join(newer, "index.html");
+    for (const form of ["", ".br", ".gz"]) fs.rmSync(index + form, { force: true });
+    fs.writeFileSync(index, fs.readFileSync(path.join(site, "index.html"), "utf8").replace("</head>", `${MARK}\n</head>`));
+    const second = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(second);
+    await stepUntil(second, logHas(SCENE("MainScreen")));
+    if (await second.evaluate(pageHasMark)) throw new Error("the visit right after the newer page came did not start on the kept one");
+    // The newer page is kept behind the visit's start.
+    await second.waitForFunction((mark) => caches.open("plumwick").then((c) => c.match(location.origin + "/"))
+      .then((r) => r && r.text()).then((t) => !!t && t.includes(mark)), { timeout: 30000 }, MARK);
+    await second.close();
+    const third = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(third);
+    await stepUntil(third, logHas(SCENE("MainScreen")));
+    const marked = await third.evaluate(pageHasMark);
+    await third.close();
+    if (!marked) throw new Error("the visit after did not start on the newer page");
+  } finally {
+    server.close();
+    fs.rmSync(newer, { recursive: true, force: true });
+  }
+});
+
 test("offline after one visit: the title and a fetched level play, a level never fetched waits and says so", async ({ browser }) => {
   const { server, url } = await startServer({ root: site, missing: [partUrl("phase4")] });
   const page = await openPage(browser, `${url}?clock=test&log=1`, { touch: true });

@@ -1,11 +1,15 @@
 // Offline play: serves the page's files kept in the cache "plumwick" (the page's loader keeps
 // them). A file under a hashed name (NAME.HASH.EXT, the first 16 hex digits of its SHA-256) is
-// served from the cache only when its bytes still give that hash, so a damaged copy is dropped and
-// fetched again, and a page of another build, which asks for other names, never gets this build's
-// files. The page itself comes from the network when it can, else from the cache.
+// served from the cache only when its bytes give that hash: the loader checks them when it keeps a
+// copy and says so in the copy's header "X-Plumwick-Checked"; a copy without it is checked here once
+// (then marked), and a damaged one is dropped and fetched again. A page of another build asks for
+// other names, so it never gets this build's files. The page itself comes from its kept copy at once
+// and is fetched again behind it: a newer page is kept for the next visit (its own files have names
+// of their own, so an older page still gets its own).
 "use strict";
 const CACHE = "plumwick";
 const HASHED = /\.([0-9a-f]{16})\.[^./]+$/;
+const CHECKED = "X-Plumwick-Checked";  // on a kept copy whose bytes were found to give its name's hash
 
 self.addEventListener("install", () => self.skipWaiting());
 // The page's request starts while the worker itself is still starting (navigation preload).
@@ -20,11 +24,13 @@ self.addEventListener("fetch", (e) => {
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (request.mode === "navigate") {
-    e.respondWith(thePage(request, e.preloadResponse));
+    const fresh = freshPage(request, e.preloadResponse);
+    e.waitUntil(fresh.catch(() => null));  // the worker lives on until the newer page is kept
+    e.respondWith(thePage(request, fresh));
     return;
   }
   const hashed = url.pathname.match(HASHED);
-  if (hashed) e.respondWith(hashedFile(request, hashed[1], e.clientId));
+  if (hashed) e.respondWith(hashedFile(e, hashed[1]));
 });
 
 // The address without its query: one kept copy of the page, whatever the address asked.
@@ -35,19 +41,25 @@ const pageKey = (request) => {
   return url.href;
 };
 
-async function thePage(request, preloaded) {
+// The page from the network, kept for the next visit when it came whole.
+async function freshPage(request, preloaded) {
+  const response = (await Promise.resolve(preloaded).catch(() => null)) || (await fetch(request));
+  if (response.ok) {
+    const copy = response.clone();
+    await caches.open(CACHE).then((c) => c.put(pageKey(request), copy)).catch(() => {
+      // Storage refused: the page says so itself when it keeps its files.
+    });
+  }
+  return response;
+}
+
+async function thePage(request, fresh) {
+  const kept = await caches.open(CACHE).then((c) => c.match(pageKey(request))).catch(() => null);
+  if (kept) return kept;
   try {
-    const response = (await Promise.resolve(preloaded).catch(() => null)) || (await fetch(request));
-    if (response.ok) {
-      const copy = response.clone();
-      caches.open(CACHE).then((c) => c.put(pageKey(request), copy)).catch(() => {
-        // Storage refused: the page says so itself when it keeps its files.
-      });
-    }
-    return response;
+    return await fresh;
   } catch (e) {
-    const kept = await caches.open(CACHE).then((c) => c.match(pageKey(request)));
-    return kept || Response.error();
+    return Response.error();
   }
 }
 
@@ -56,25 +68,38 @@ async function sha256(bytes) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
-async function hashedFile(request, hash, clientId) {
+async function hashedFile(e, hash) {
+  const request = e.request;
   let cache = null;
   try {
     cache = await caches.open(CACHE);
-  } catch (e) {
+  } catch (error) {
     return fetch(request);
   }
   const kept = await cache.match(request.url);
+  // The kept response itself goes out, not a copy of its bytes: the browser keeps the compiled
+  // code of a kept wasm file with it.
+  if (kept && kept.headers.get(CHECKED) === hash) return kept;
   if (kept) {
-    // The kept response itself goes out, not a copy of its bytes: the browser keeps the compiled
-    // code of a kept wasm file with it.
     const answer = kept.clone();
-    if ((await sha256(await kept.arrayBuffer())).startsWith(hash)) return answer;
+    const bytes = await kept.arrayBuffer();
+    if ((await sha256(bytes)).startsWith(hash)) {
+      e.waitUntil(markChecked(cache, request.url, answer.clone(), bytes, hash));
+      return answer;
+    }
     await cache.delete(request.url);
     const name = new URL(request.url).pathname.split("/").pop();
-    tell(clientId, `plumwick: the kept copy of ${name} was damaged; it is dropped and fetched again`);
+    tell(e.clientId, `plumwick: the kept copy of ${name} was damaged; it is dropped and fetched again`);
     return fetch(new Request(request, { cache: "reload" }));  // past the browser's own cache too
   }
   return fetch(request);
+}
+
+// A copy kept before copies were checked when kept: checked now, it is kept again marked, once.
+async function markChecked(cache, url, kept, bytes, hash) {
+  const headers = new Headers(kept.headers);
+  headers.set(CHECKED, hash);
+  await cache.put(url, new Response(bytes, { status: kept.status, statusText: kept.statusText, headers })).catch(() => {});
 }
 
 async function tell(clientId, line) {
