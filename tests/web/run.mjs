@@ -634,6 +634,30 @@ test("a damaged kept copy is dropped and fetched again", async ({ browser }) => 
   }
 });
 
+test("a file whose bytes do not give its name's hash is not kept, said on the console; the game goes on", async ({ browser }) => {
+  // A site of its own whose manifest a server left stale under this build's name.
+  const stale = fs.mkdtempSync(path.join(work, "site-"));
+  fs.cpSync(site, stale, { recursive: true });
+  const name = siteTable.files["manifest.webmanifest"];
+  for (const form of ["", ".br", ".gz"]) fs.rmSync(path.join(stale, name + form), { force: true });
+  fs.writeFileSync(path.join(stale, name), JSON.stringify({ name: "an earlier manifest" }));
+  const { server, url } = await startServer({ root: stale });
+  try {
+    const page = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(page);
+    await stepUntil(page, logHas(SCENE("MainScreen")));
+    const kept = await page.evaluate(() => plumwickLoader.kept());
+    await page.close();
+    if (kept.includes("/" + name)) throw new Error("the stale manifest was kept");
+    if (!kept.includes(partUrl("start"))) throw new Error(`the sound copies were not kept: ${kept.join(" ")}`);
+    const said = page.consoleLines.filter((l) => l.includes("do not give its name's hash"));
+    if (said.length !== 1 || !said[0].includes(name)) throw new Error(`the console said:\n${page.consoleLines.join("\n")}`);
+  } finally {
+    server.close();
+    fs.rmSync(stale, { recursive: true, force: true });
+  }
+});
+
 test("the loader tells the page's loading screen the first part's progress, then that the game is up", async ({ browser }) => {
   const { server, url } = await startServer({ root: site });
   try {

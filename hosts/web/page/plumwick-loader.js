@@ -46,6 +46,15 @@ window.plumwickLoader = (() => {
     try {
       const response = await fetch(part.url, { signal: abort.signal });
       if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText}`);
+      // A kept copy (the service worker hands it over as it is, with its mark) is there whole: read
+      // in one go, not chunk by chunk on the page's thread.
+      if (response.headers.has(CHECKED)) {
+        clearTimeout(stall);
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        part.received = bytes.length;
+        report();
+        return { bytes, error: null };
+      }
       const reader = response.body.getReader();
       for (;;) {
         const { done, value } = await reader.read();
@@ -190,7 +199,7 @@ window.plumwickLoader = (() => {
     }
     return WebAssembly.compile(await response.arrayBuffer());
   })();
-  code.catch(() => {});  // the page says so when it asks for it
+  code.then(() => performance.mark("plumwick code compiled"), () => {});  // the page says so when it asks for it
 
   // The first part, then the others in order once streamRest() is called (the page does when the
   // title screen is up, so they take no bandwidth from what it needs); a failed one is asked for

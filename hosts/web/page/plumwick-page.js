@@ -276,7 +276,7 @@
   const writeFiles = (FS, files) => {
     for (const f of files) {
       FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf("/")));
-      FS.writeFile(f.path, f.bytes);
+      FS.writeFile(f.path, f.bytes, { canOwn: true });  // the pack's bytes as they are, not a copy
     }
   };
   const sayMissing = ({ files, expected, error, problem }) => {
@@ -330,6 +330,7 @@
     };
     performance.mark("plumwick main");
     M.callMain(commandLine());
+    performance.mark("plumwick launched");
     if (!scripted) attachInput(M);
   });
 })();
