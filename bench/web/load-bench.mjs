@@ -6,7 +6,9 @@
 // screen's Play button answering a tap (tried every 100 ms; its answer is the button's sound in the
 // event log), the bytes on the wire before that (as Chromium counts them: headers and encoded
 // bodies, the page's and its service worker's), the bytes the server sent in all (bodies) and the
-// first frame. Offline, also whether every level that was fully fetched plays and the others wait.
+// first frame, and where the time before the first frame went (the page's answer and the page's
+// performance marks "plumwick ...", medians from the navigation). Offline, also whether every level
+// that was fully fetched plays and the others wait.
 // Profile: 9 Mbit/s down, 150 ms round trip (4G), CPU not slowed.
 import fs from "node:fs";
 import os from "node:os";
