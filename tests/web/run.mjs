@@ -3,6 +3,7 @@
 //   node tests/web/run.mjs SITE GAME    SITE: build-web/site, GAME: the native build/plumwick
 // Prints one line per test and ends with "N passed, M failed" (exit status 1 on any failure).
 import { execFileSync } from "node:child_process";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -518,11 +519,11 @@ test("a second visit: the page answers 304 and the rest comes from the kept copi
   }
 });
 
-test("a newer build's page: the visit after it was published still starts on the kept page, the next on the newer", async ({ browser }) => {
+test("a newer build's page: the visit after it was published starts on the kept page, one offline too, the next online on the newer", async ({ browser }) => {
   // A site of its own, whose page a newer build replaces between the visits.
   const newer = fs.mkdtempSync(path.join(work, "site-"));
   fs.cpSync(site, newer, { recursive: true });
-  const { server, url } = await startServer({ root: newer });
+  let { server, url } = await startServer({ root: newer });
   const MARK = '<meta name="plumwick-build" content="newer">';
   const pageHasMark = `document.head.innerHTML.includes(${JSON.stringify(MARK)})`;
   try {
@@ -530,9 +531,15 @@ test("a newer build's page: the visit after it was published still starts on the
     await waitReady(first);
     await first.evaluate(() => plumwickLoader.kept());
     await first.close();
+    // The newer build: its page marked, and one of its scripts changed, so under a name not kept yet.
+    const oldWords = siteTable.files["plumwick-words.js"];
+    const words = fs.readFileSync(path.join(site, oldWords), "utf8") + "// a newer build\n";
+    const newWords = `plumwick-words.${crypto.createHash("sha256").update(words).digest("hex").slice(0, 16)}.js`;
+    fs.writeFileSync(path.join(newer, newWords), words);
     const index = path.join(newer, "index.html");
     for (const form of ["", ".br", ".gz"]) fs.rmSync(index + form, { force: true });
-    fs.writeFileSync(index, fs.readFileSync(path.join(site, "index.html"), "utf8").replace("</head>", `${MARK}\n</head>`));
+    fs.writeFileSync(index, fs.readFileSync(path.join(site, "index.html"), "utf8").replace("</head>", `${MARK}\n</head>`)
+      .split(oldWords).join(newWords));
     const second = await openPage(browser, `${url}?clock=test&log=1`);
     await waitReady(second);
     await stepUntil(second, logHas(SCENE("MainScreen")));
@@ -541,6 +548,15 @@ test("a newer build's page: the visit after it was published still starts on the
     await second.waitForFunction((mark) => caches.open("plumwick").then((c) => c.match(location.origin + "/"))
       .then((r) => r && r.text()).then((t) => !!t && t.includes(mark)), { timeout: 30000 }, MARK);
     await second.close();
+    // Offline before the newer page has kept its files: the page before it, whose files are kept.
+    await server.closeAll();
+    const offline = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(offline);
+    await stepUntil(offline, logHas(SCENE("MainScreen")));
+    const offlineMarked = await offline.evaluate(pageHasMark);
+    await offline.close();
+    if (offlineMarked) throw new Error("offline, the newer page started without its files kept");
+    ({ server } = await startServer({ root: newer, port: Number(new URL(url).port) }));
     const third = await openPage(browser, `${url}?clock=test&log=1`);
     await waitReady(third);
     await stepUntil(third, logHas(SCENE("MainScreen")));

@@ -5,7 +5,8 @@
 // (then marked), and a damaged one is dropped and fetched again. A page of another build asks for
 // other names, so it never gets this build's files. The page itself comes from its kept copy at once
 // and is fetched again behind it: a newer page is kept for the next visit (its own files have names
-// of their own, so an older page still gets its own).
+// of their own, so an older page still gets its own; until the newer page's files are kept, a visit
+// offline starts on the page before it).
 "use strict";
 const CACHE = "plumwick";
 const HASHED = /\.([0-9a-f]{16})\.[^./]+$/;
@@ -25,8 +26,8 @@ self.addEventListener("fetch", (e) => {
   if (url.origin !== self.location.origin) return;
   if (request.mode === "navigate") {
     const fresh = freshPage(request, e.preloadResponse);
-    e.waitUntil(fresh.catch(() => null));  // the worker lives on until the newer page is kept
-    e.respondWith(thePage(request, fresh));
+    e.waitUntil(fresh.kept);  // the worker lives on until the newer page is kept
+    e.respondWith(thePage(request, fresh.response));
     return;
   }
   const hashed = url.pathname.match(HASHED);
@@ -41,25 +42,66 @@ const pageKey = (request) => {
   return url.href;
 };
 
-// The page from the network, kept for the next visit when it came whole.
-async function freshPage(request, preloaded) {
-  const response = (await Promise.resolve(preloaded).catch(() => null)) || (await fetch(request));
-  if (response.ok) {
-    const copy = response.clone();
-    await caches.open(CACHE).then((c) => c.put(pageKey(request), copy)).catch(() => {
-      // Storage refused: the page says so itself when it keeps its files.
-    });
-  }
-  return response;
+// The page that started before the kept one came (kept while its files are, for a visit offline).
+const previousKey = (request) => pageKey(request) + "?previous";
+
+// The page from the network; kept for the next visit when it came whole.
+function freshPage(request, preloaded) {
+  const got = (async () => {
+    const response = (await Promise.resolve(preloaded).catch(() => null)) || (await fetch(request));
+    return { response, copy: response.ok ? response.clone() : null };
+  })();
+  const kept = got.then(({ copy }) => copy && keepPage(request, copy)).catch(() => {
+    // Offline, or storage refused: the page says so itself when it keeps its files.
+  });
+  return { response: got.then((g) => g.response), kept };
 }
 
+// A newer page takes the kept one's place; the one it replaces stays as the previous while its own
+// files are all kept, so that a visit offline before the newer page has kept its files still starts.
+async function keepPage(request, fresh) {
+  const cache = await caches.open(CACHE);
+  const kept = await cache.match(pageKey(request));
+  if (kept) {
+    const [keptText, freshText] = await Promise.all([kept.clone().text(), fresh.clone().text()]);
+    if (keptText === freshText) return;  // the same page: nothing to write
+    if (await filesKept(cache, pageKey(request), keptText)) await cache.put(previousKey(request), kept);
+  }
+  await cache.put(pageKey(request), fresh);
+}
+
+// Whether the files a page needs to start are kept: its own files and the pack's first part, as its
+// table of the site lists them (a page without one: nothing to check).
+async function filesKept(cache, base, html) {
+  const found = html.match(/<script id="plumwick-site" type="application\/json">(.*?)<\/script>/s);
+  let table;
+  try {
+    table = JSON.parse(found[1]);
+  } catch (e) {
+    return true;
+  }
+  const names = [...Object.values(table.files || {}).filter((n) => !/^assets-.*\.pack$/.test(n)),
+                 ...(table.parts || []).slice(0, 1).map((p) => p.url)];
+  const kept = await Promise.all(names.map((n) => cache.match(new URL(n, base).href)));
+  return kept.every(Boolean);
+}
+
+// The kept page at once when its files are kept too; else the network's (a newer page whose files
+// it keeps as it runs), and offline the previous page, whose files are kept.
 async function thePage(request, fresh) {
-  const kept = await caches.open(CACHE).then((c) => c.match(pageKey(request))).catch(() => null);
-  if (kept) return kept;
+  let cache = null, kept = null;
+  try {
+    cache = await caches.open(CACHE);
+    kept = await cache.match(pageKey(request));
+    if (kept && (await filesKept(cache, pageKey(request), await kept.clone().text()))) return kept;
+  } catch (e) {
+    // Nothing kept to start on.
+  }
   try {
     return await fresh;
   } catch (e) {
-    return Response.error();
+    const previous = cache ? await cache.match(previousKey(request)).catch(() => null) : null;
+    return previous || kept || Response.error();
   }
 }
 
