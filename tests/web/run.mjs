@@ -650,6 +650,33 @@ test("a damaged kept copy is dropped and fetched again", async ({ browser }) => 
   }
 });
 
+test("a sound copy kept without the check's mark (by an earlier page) is served, checked once and marked", async ({ browser }) => {
+  const { server, url, log } = await countingServer();
+  const first = partUrl("start");
+  try {
+    const page = await openPage(browser, `${url}?clock=test`);
+    await waitReady(page);
+    await page.evaluate(() => plumwickLoader.kept());
+    await page.evaluate((u) => caches.open("plumwick").then(async (c) => {
+      const bytes = await (await c.match(u)).arrayBuffer();
+      await c.put(u, new Response(bytes, { headers: { "Content-Type": "application/octet-stream" } }));
+    }), first);
+    log.length = 0;
+    await page.goto(`${url}?clock=test&log=1`, { waitUntil: "domcontentloaded" });
+    await waitReady(page);
+    await stepUntil(page, logHas(SCENE("MainScreen")));
+    const mark = await page.waitForFunction((u) => caches.open("plumwick").then((c) => c.match(u))
+      .then((r) => r && r.headers.get("X-Plumwick-Checked")), { timeout: 10000 }, first).then((h) => h.jsonValue()).catch(() => null);
+    const missing = (await page.evaluate("window.plumwickLog")).filter((l) => l.includes('"ev":"missing_asset"'));
+    await page.close();
+    if (mark !== first.match(/\.([0-9a-f]{16})\./)[1]) throw new Error(`the copy was not marked (${mark})`);
+    if (log.some((e) => e.pathname === first)) throw new Error("the sound copy was fetched again");
+    if (missing.length) throw new Error(`files were missing: ${missing[0]}`);
+  } finally {
+    server.close();
+  }
+});
+
 test("a file whose bytes do not give its name's hash is not kept, said on the console; the game goes on", async ({ browser }) => {
   // A site of its own whose manifest a server left stale under this build's name.
   const stale = fs.mkdtempSync(path.join(work, "site-"));
