@@ -6,7 +6,9 @@
 // screen's Play button answering a tap (tried every 100 ms; its answer is the button's sound in the
 // event log), the bytes on the wire before that (as Chromium counts them: headers and encoded
 // bodies, the page's and its service worker's), the bytes the server sent in all (bodies) and the
-// first frame. Offline, also whether every level that was fully fetched plays and the others wait.
+// first frame, and where the time before the first frame went (the page's answer and the page's
+// performance marks "plumwick ...", medians from the navigation). Offline, also whether every level
+// that was fully fetched plays and the others wait.
 // Profile: 9 Mbit/s down, 150 ms round trip (4G), CPU not slowed.
 import fs from "node:fs";
 import os from "node:os";
@@ -61,8 +63,16 @@ async function visit(browser, url, counter, { offline = false } = {}) {
     await new Promise((r) => setTimeout(r, 100));
   }
   const firstFrame = await page.evaluate("window.plumwickFirstFrameMs || null");
+  // Where the time before the first frame went: the page's answer, then the page's own marks.
+  const steps = await page.evaluate(() => {
+    const nav = performance.getEntriesByType("navigation")[0];
+    const at = { "page answered": nav ? nav.responseStart : null };
+    for (const m of performance.getEntriesByType("mark"))
+      if (m.name.startsWith("plumwick ") && !(m.name.slice(9) in at)) at[m.name.slice(9)] = m.startTime;
+    return at;
+  });
   browser.off("targetcreated", workers);
-  return { page, answeredMs, bytesBefore, firstFrame };
+  return { page, answeredMs, bytesBefore, firstFrame, steps };
 }
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
@@ -109,5 +119,11 @@ for (const [name, rs] of Object.entries(results)) {
     `first frame ${median(rs.map((r) => r.firstFrame || 0)).toFixed(0)} ms, ` +
     `on the wire before it ${name === "offline" ? "0" : mb(median(rs.map((r) => r.bytesBefore)))} ` +
     `(${name === "second" ? rs.map((r) => kb(r.bytesBefore)).join(", ") : "medians"}), in all ${mb(median(rs.map((r) => r.total)))}`);
+}
+for (const [name, rs] of Object.entries(results)) {
+  const names = [...new Set(rs.flatMap((r) => Object.keys(r.steps || {})))];
+  const at = names.map((n) => [n, median(rs.map((r) => r.steps?.[n]).filter((t) => t !== null && t !== undefined))])
+    .filter(([, t]) => t !== undefined).sort((a, b) => a[1] - b[1]);
+  console.log(`${name} visit, medians from the navigation: ${at.map(([n, t]) => `${n} ${t.toFixed(0)} ms`).join(", ")}`);
 }
 console.log(`offline after one visit, the levels: ${offlineLevels ? offlineLevels.join(", ") : "not measured"}`);

@@ -3,6 +3,7 @@
 //   node tests/web/run.mjs SITE GAME    SITE: build-web/site, GAME: the native build/plumwick
 // Prints one line per test and ends with "N passed, M failed" (exit status 1 on any failure).
 import { execFileSync } from "node:child_process";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -518,6 +519,56 @@ test("a second visit: the page answers 304 and the rest comes from the kept copi
   }
 });
 
+test("a newer build's page: the visit after it was published starts on the kept page, one offline too, the next online on the newer", async ({ browser }) => {
+  // A site of its own, whose page a newer build replaces between the visits.
+  const newer = fs.mkdtempSync(path.join(work, "site-"));
+  fs.cpSync(site, newer, { recursive: true });
+  let { server, url } = await startServer({ root: newer });
+  const MARK = '<meta name="plumwick-build" content="newer">';
+  const pageHasMark = `document.head.innerHTML.includes(${JSON.stringify(MARK)})`;
+  try {
+    const first = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(first);
+    await first.evaluate(() => plumwickLoader.kept());
+    await first.close();
+    // The newer build: its page marked, and one of its scripts changed, so under a name not kept yet.
+    const oldWords = siteTable.files["plumwick-words.js"];
+    const words = fs.readFileSync(path.join(site, oldWords), "utf8") + "// a newer build\n";
+    const newWords = `plumwick-words.${crypto.createHash("sha256").update(words).digest("hex").slice(0, 16)}.js`;
+    fs.writeFileSync(path.join(newer, newWords), words);
+    const index = path.join(newer, "index.html");
+    for (const form of ["", ".br", ".gz"]) fs.rmSync(index + form, { force: true });
+    fs.writeFileSync(index, fs.readFileSync(path.join(site, "index.html"), "utf8").replace("</head>", `${MARK}\n</head>`)
+      .split(oldWords).join(newWords));
+    const second = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(second);
+    await stepUntil(second, logHas(SCENE("MainScreen")));
+    if (await second.evaluate(pageHasMark)) throw new Error("the visit right after the newer page came did not start on the kept one");
+    // The newer page is kept behind the visit's start.
+    await second.waitForFunction((mark) => caches.open("plumwick").then((c) => c.match(location.origin + "/"))
+      .then((r) => r && r.text()).then((t) => !!t && t.includes(mark)), { timeout: 30000 }, MARK);
+    await second.close();
+    // Offline before the newer page has kept its files: the page before it, whose files are kept.
+    await server.closeAll();
+    const offline = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(offline);
+    await stepUntil(offline, logHas(SCENE("MainScreen")));
+    const offlineMarked = await offline.evaluate(pageHasMark);
+    await offline.close();
+    if (offlineMarked) throw new Error("offline, the newer page started without its files kept");
+    ({ server } = await startServer({ root: newer, port: Number(new URL(url).port) }));
+    const third = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(third);
+    await stepUntil(third, logHas(SCENE("MainScreen")));
+    const marked = await third.evaluate(pageHasMark);
+    await third.close();
+    if (!marked) throw new Error("the visit after did not start on the newer page");
+  } finally {
+    server.close();
+    fs.rmSync(newer, { recursive: true, force: true });
+  }
+});
+
 test("offline after one visit: the title and a fetched level play, a level never fetched waits and says so", async ({ browser }) => {
   const { server, url } = await startServer({ root: site, missing: [partUrl("phase4")] });
   const page = await openPage(browser, `${url}?clock=test&log=1`, { touch: true });
@@ -596,6 +647,57 @@ test("a damaged kept copy is dropped and fetched again", async ({ browser }) => 
     if (size !== siteTable.parts[0].size) throw new Error(`the kept copy has ${size} bytes, not ${siteTable.parts[0].size}`);
   } finally {
     server.close();
+  }
+});
+
+test("a sound copy kept without the check's mark (by an earlier page) is served, checked once and marked", async ({ browser }) => {
+  const { server, url, log } = await countingServer();
+  const first = partUrl("start");
+  try {
+    const page = await openPage(browser, `${url}?clock=test`);
+    await waitReady(page);
+    await page.evaluate(() => plumwickLoader.kept());
+    await page.evaluate((u) => caches.open("plumwick").then(async (c) => {
+      const bytes = await (await c.match(u)).arrayBuffer();
+      await c.put(u, new Response(bytes, { headers: { "Content-Type": "application/octet-stream" } }));
+    }), first);
+    log.length = 0;
+    await page.goto(`${url}?clock=test&log=1`, { waitUntil: "domcontentloaded" });
+    await waitReady(page);
+    await stepUntil(page, logHas(SCENE("MainScreen")));
+    const mark = await page.waitForFunction((u) => caches.open("plumwick").then((c) => c.match(u))
+      .then((r) => r && r.headers.get("X-Plumwick-Checked")), { timeout: 10000 }, first).then((h) => h.jsonValue()).catch(() => null);
+    const missing = (await page.evaluate("window.plumwickLog")).filter((l) => l.includes('"ev":"missing_asset"'));
+    await page.close();
+    if (mark !== first.match(/\.([0-9a-f]{16})\./)[1]) throw new Error(`the copy was not marked (${mark})`);
+    if (log.some((e) => e.pathname === first)) throw new Error("the sound copy was fetched again");
+    if (missing.length) throw new Error(`files were missing: ${missing[0]}`);
+  } finally {
+    server.close();
+  }
+});
+
+test("a file whose bytes do not give its name's hash is not kept, said on the console; the game goes on", async ({ browser }) => {
+  // A site of its own whose manifest a server left stale under this build's name.
+  const stale = fs.mkdtempSync(path.join(work, "site-"));
+  fs.cpSync(site, stale, { recursive: true });
+  const name = siteTable.files["manifest.webmanifest"];
+  for (const form of ["", ".br", ".gz"]) fs.rmSync(path.join(stale, name + form), { force: true });
+  fs.writeFileSync(path.join(stale, name), JSON.stringify({ name: "an earlier manifest" }));
+  const { server, url } = await startServer({ root: stale });
+  try {
+    const page = await openPage(browser, `${url}?clock=test&log=1`);
+    await waitReady(page);
+    await stepUntil(page, logHas(SCENE("MainScreen")));
+    const kept = await page.evaluate(() => plumwickLoader.kept());
+    await page.close();
+    if (kept.includes("/" + name)) throw new Error("the stale manifest was kept");
+    if (!kept.includes(partUrl("start"))) throw new Error(`the sound copies were not kept: ${kept.join(" ")}`);
+    const said = page.consoleLines.filter((l) => l.includes("do not give its name's hash"));
+    if (said.length !== 1 || !said[0].includes(name)) throw new Error(`the console said:\n${page.consoleLines.join("\n")}`);
+  } finally {
+    server.close();
+    fs.rmSync(stale, { recursive: true, force: true });
   }
 });
 

@@ -10,11 +10,15 @@
 //                               for those that came before, unless {past: false}
 //   plumwickLoader.sceneFilesShare(scene)  the share 0..1 of the scene's parts there
 //   plumwickLoader.url(name)    a page file's name on the site
+//   plumwickLoader.code         the game's compiled WebAssembly module (asked for at once, compiled
+//                               as it streams in, beside the pack's first part)
 "use strict";
 window.plumwickLoader = (() => {
   const STALL_MS = 30000;  // a download that brings nothing for this long is given up
   const RETRY_MS = 15000;  // a failed part is asked for again this often, and when the browser is back online
   const CACHE = "plumwick";
+  const HASHED = /\.([0-9a-f]{16})\.[^./]+$/;
+  const CHECKED = "X-Plumwick-Checked";  // as service-worker.js reads it
   const tableNode = document.getElementById("plumwick-site");
   const table = tableNode ? JSON.parse(tableNode.textContent) : { files: {}, parts: [], scenes: {} };
   // A scripted run (?script=) is a test's, with a store of its own: it keeps nothing either.
@@ -42,6 +46,15 @@ window.plumwickLoader = (() => {
     try {
       const response = await fetch(part.url, { signal: abort.signal });
       if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText}`);
+      // A kept copy (the service worker hands it over as it is, with its mark) is there whole: read
+      // in one go, not chunk by chunk on the page's thread.
+      if (response.headers.has(CHECKED)) {
+        clearTimeout(stall);
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        part.received = bytes.length;
+        report();
+        return { bytes, error: null };
+      }
       const reader = response.body.getReader();
       for (;;) {
         const { done, value } = await reader.read();
@@ -98,13 +111,30 @@ window.plumwickLoader = (() => {
     keeps.push(done);
     return done;
   }
+  // A copy under a hashed name is kept only with the bytes that give its name's hash, marked as
+  // checked, so the service worker need not read it through before it serves it.
+  async function checked(url, response) {
+    const hash = new URL(url, location.href).pathname.match(HASHED);
+    if (!hash) return response;
+    const bytes = await response.arrayBuffer();
+    const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+    if (!Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("").startsWith(hash[1])) {
+      say(`${url} arrived with bytes that do not give its name's hash; it is not kept`);
+      return null;
+    }
+    const headers = new Headers(response.headers);
+    headers.set(CHECKED, hash[1]);
+    return new Response(bytes, { status: response.status, statusText: response.statusText, headers });
+  }
   async function keepOne(url, make) {
     if (!keeping) return;
     try {
       const cache = await caches.open(CACHE);
       if (await cache.match(url)) return;
       const response = await make();
-      if (response.ok) await cache.put(url, response);  // a failed answer is not kept
+      if (!response.ok) return;  // a failed answer is not kept
+      const copy = await checked(url, response);
+      if (copy) await cache.put(url, copy);
     } catch (e) {
       refuseKeeping(e);
     }
@@ -156,10 +186,25 @@ window.plumwickLoader = (() => {
     return { files, expected, error: failed ? failed.error : null, problem: null };
   };
 
+  // The game's code first: it compiles while the first part streams in and goes into the file system.
+  const code = (async () => {
+    const response = await fetch(table.files["plumwick.wasm"] || "plumwick.wasm", { credentials: "same-origin" });
+    if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText}`);
+    if (WebAssembly.compileStreaming) {
+      try {
+        return await WebAssembly.compileStreaming(response.clone());
+      } catch (e) {
+        // A server that sends it under another type: compiled from its bytes below.
+      }
+    }
+    return WebAssembly.compile(await response.arrayBuffer());
+  })();
+  code.then(() => performance.mark("plumwick code compiled"), () => {});  // the page says so when it asks for it
+
   // The first part, then the others in order once streamRest() is called (the page does when the
   // title screen is up, so they take no bandwidth from what it needs); a failed one is asked for
   // again later.
-  const first = parts.length ? fetchPart(parts[0]).then((p) => result([p]))
+  const first = parts.length ? fetchPart(parts[0]).then((p) => { performance.mark("plumwick first part"); return result([p]); })
     : Promise.resolve({ files: [], expected: 0, error: "the page lists no asset pack", problem: null });
   let streamRest;
   const restAsked = new Promise((resolve) => { streamRest = resolve; });
@@ -178,7 +223,7 @@ window.plumwickLoader = (() => {
       const cache = await caches.open(CACHE);
       for (const r of await cache.keys()) {
         const p = new URL(r.url).pathname;
-        if (/\.[0-9a-f]{16}\.[^./]+$/.test(p) && !own.has(p)) await cache.delete(r);
+        if (HASHED.test(p) && !own.has(p)) await cache.delete(r);
       }
     } catch (e) {
       // Nothing kept to drop.
@@ -220,6 +265,7 @@ window.plumwickLoader = (() => {
   return {
     first,
     whole,
+    code,
     streamRest: () => streamRest(),
     onPart(fn, { past = true } = {}) {
       if (past) for (const files of delivered) fn(files);

@@ -10,6 +10,7 @@
 //                               only by plumwick.step(n)
 "use strict";
 (() => {
+  performance.mark("plumwick page running");
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
   // The loading screen and its bar; where the canvas sits and when the game waits behind the hint
@@ -57,7 +58,10 @@
     consoleLine(line) { console.log(line); },
     keepSettings(content) { if (!scripted) storage.write(content); },
     scriptFinished(status) { window.plumwickDone = { status }; },
-    firstFrameDrawn() { window.plumwickFirstFrameMs = performance.now(); },
+    firstFrameDrawn() {
+      window.plumwickFirstFrameMs = performance.now();
+      performance.mark("plumwick first frame");
+    },
     sceneShown(name) { if (name === "MainScreen") plumwickLoader.streamRest(); },
     sceneFilesShare: (scene) => plumwickLoader.sceneFilesShare(scene),
     openUrl(url) {
@@ -229,7 +233,20 @@
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       locateFile: (file) => plumwickLoader.url(file),
-      onRuntimeInitialized: resolve,
+      // The module the loader compiled while the rest came (plumwickLoader.code).
+      instantiateWasm: (imports, receive) => {
+        plumwickLoader.code.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((e) => {
+            loading.hideLoading();
+            say(`The game's code could not be started (${e.message}). Reload the page to try again.`, true);
+            window.plumwickDone = { status: 1, error: String(e.message) };
+          });
+        return {};
+      },
+      onRuntimeInitialized: () => {
+        performance.mark("plumwick code ready");
+        resolve();
+      },
       onAbort: (what) => {
         loading.hideLoading();
         say("The game stopped with an error: " + what, true);
@@ -253,15 +270,14 @@
     ? fetch(params.get("script")).then((r) => (r.ok ? r.text() : Promise.reject(new Error(`${r.status} ${r.statusText}`))))
     : Promise.resolve(null);
 
-  const writeFiles = async (FS, files) => {
-    const faces = [];
+  // A font face per font file of the pack, named as the engine names the file ("fonts/DejaVuSans.ttf").
+  const loadFaces = (files) => Promise.all(files.filter((f) => f.path.startsWith(ASSET_ROOT) && /\.(ttf|otf)$/i.test(f.path))
+    .map((f) => fonts.load(f.path.slice(ASSET_ROOT.length), f.bytes)));
+  const writeFiles = (FS, files) => {
     for (const f of files) {
       FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf("/")));
-      FS.writeFile(f.path, f.bytes);
-      // A font face per font file of the pack, named as the engine names the file ("fonts/DejaVuSans.ttf").
-      if (f.path.startsWith(ASSET_ROOT) && /\.(ttf|otf)$/i.test(f.path)) faces.push(fonts.load(f.path.slice(ASSET_ROOT.length), f.bytes));
+      FS.writeFile(f.path, f.bytes, { canOwn: true });  // the pack's bytes as they are, not a copy
     }
-    await Promise.all(faces);
   };
   const sayMissing = ({ files, expected, error, problem }) => {
     if (!error && !problem) return;
@@ -270,12 +286,19 @@
         "The game goes on without them; reload the page to try again.", false);
   };
 
+  // The fonts load while the game's code still starts.
+  const faces = pack.then((arrived) => loadFaces(arrived.files));
   Promise.all([runtime, pack, script.catch((e) => ({ failed: e }))]).then(async ([, arrived, scriptText]) => {
     const M = window.Module;
     const FS = M.FS;
-    await writeFiles(FS, arrived.files);
+    writeFiles(FS, arrived.files);
+    await faces;
+    performance.mark("plumwick files written");
     // What arrives later (the parts behind the first, a part that failed asked for again).
-    plumwickLoader.onPart((files) => writeFiles(FS, files), { past: pack !== plumwickLoader.whole });
+    plumwickLoader.onPart((files) => {
+      writeFiles(FS, files);
+      return loadFaces(files);
+    }, { past: pack !== plumwickLoader.whole });
     if (pack !== plumwickLoader.whole) plumwickLoader.whole.then(sayMissing);
     loading.hideLoading();
     sayMissing(arrived);
@@ -305,7 +328,9 @@
       finishRecording: () => M._plumwick_finish_recording(),
       draws: () => M._plumwick_draws() === 1,
     };
+    performance.mark("plumwick main");
     M.callMain(commandLine());
+    performance.mark("plumwick launched");
     if (!scripted) attachInput(M);
   });
 })();
