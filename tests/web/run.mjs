@@ -869,7 +869,9 @@ test("held upright the page asks to turn the phone and the game waits behind the
     if (!(await still())) throw new Error("the game runs behind the hint");
     await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.waitForFunction("innerWidth > innerHeight");
-    if (await shown(page, "turn-hint")) throw new Error("the hint stays on a phone held sideways");
+    // The page answers the turn in its own resize handling, a moment after the window's size.
+    await page.waitForFunction("document.getElementById('turn-hint').hidden", { timeout: 5000 })
+      .catch(() => { throw new Error("the hint stays on a phone held sideways"); });
     if (await still()) throw new Error("the game did not go on once the phone was turned");
     if (!(await shown(page, "fullscreen"))) throw new Error("no full-screen button on a touch device");
     await page.tap("#fullscreen");
@@ -880,6 +882,8 @@ test("held upright the page asks to turn the phone and the game waits behind the
     await page.evaluate("document.exitFullscreen()");
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.waitForFunction("innerWidth < innerHeight");
+    await page.waitForFunction("!document.getElementById('turn-hint').hidden", { timeout: 5000 })
+      .catch(() => { throw new Error("no hint once the phone is upright again"); });
     if (!(await still())) throw new Error("the game runs behind the hint once the phone is upright again");
   } finally {
     await page.close();
