@@ -213,10 +213,13 @@ void DrawList::addQuad(const Texture* texture, BlendMode blend, bool opaque) {
     ++stats_.quads;
     if (opaque) ++stats_.unblendedQuads;
     if (exact) ++stats_.exactQuads;
-    if (collectArea_) {
+    if (collectArea_ || opaque) {
         const double area = onScreenArea(corners);
-        stats_.coveredArea += area;
-        if (!opaque) stats_.blendedArea += area;
+        if (opaque) stats_.unblendedArea += area;
+        if (collectArea_) {
+            stats_.coveredArea += area;
+            if (!opaque) stats_.blendedArea += area;
+        }
     }
     if (b.quads) {
         if (b.indexCount > quadPattern_.size()) extendQuadPattern();
@@ -287,6 +290,11 @@ double DrawList::overdraw() const {
 double DrawList::blended() const {
     const double screen = static_cast<double>(viewport_.width) * viewport_.height;
     return screen > 0 ? stats_.blendedArea / screen : 0;
+}
+
+double DrawList::unblended() const {
+    const double screen = static_cast<double>(viewport_.width) * viewport_.height;
+    return screen > 0 ? stats_.unblendedArea / screen : 0;
 }
 
 void DrawList::extendQuadPattern() {

@@ -49,6 +49,8 @@ public:
         // of it the area drawn with blending on.
         double coveredArea = 0;
         double blendedArea = 0;
+        // The area of the opaque batches, summed whether collectArea is on or not.
+        double unblendedArea = 0;
     };
 
     DrawList();
@@ -75,6 +77,8 @@ public:
     double overdraw() const;
     // The same for the blended batches alone: how many screens of pixels the rasteriser blends.
     double blended() const;
+    // The same for the opaque batches: over one screen, some of their pixels hide others.
+    double unblended() const;
 
     const std::vector<Batch>& batches() const { return batches_; }
     const PodBuffer<Vertex>& vertices() const { return vertices_; }

@@ -212,9 +212,11 @@ TEST_F(Gles2RendererTest, OpaqueRunsFrontToBackLeaveWhatDrawingInOrderLeaves) {
         const float c = std::cos(turn) * scale, s = std::sin(turn) * scale;
         return vellum::AffineTransform{c, s, -s, c, x, y};
     };
-    list.drawQuad(wall, vellum::BlendMode::Alpha, at(0, 0, 0, 10), {0, 0, 64, 64}, whole, white);
-    // In the same run, over the one before it.
+    list.drawQuad(wall, vellum::BlendMode::Alpha, at(0, 0, 0, 16), {0, 0, 64, 64}, whole, white);
+    // In the same run, over the one before it, and the screen again (the opaque runs cover more
+    // than two screens, where the depth buffer pays).
     list.drawQuad(wall, vellum::BlendMode::Alpha, at(50, 60, 0.1f, 4), {0, 0, 64, 64}, whole, {90, 90, 255, 255});
+    list.drawQuad(wall, vellum::BlendMode::Alpha, at(0, 0, 0, 16), {0, 0, 64, 64}, whole, {255, 230, 200, 255});
     list.drawQuad(room, vellum::BlendMode::Alpha, at(100, 100, 0, 5), {0, 0, 64, 64}, whole, {255, 255, 255, 160});
     list.drawQuad(wall, vellum::BlendMode::Alpha, at(300, 200, 0.3f, 3), {0, 0, 64, 64}, whole, {200, 255, 180, 255});
     list.drawQuad(room, vellum::BlendMode::Alpha, at(250, 150, -0.2f, 6), {0, 0, 64, 64}, whole, white);

@@ -314,9 +314,15 @@ TEST_F(DrawListTest, OverdrawAndBlendedCountScreensOfPixelsOnScreen) {
     list.drawTriangles(nullptr, BlendMode::Alpha, corners, 3, triangle, 3);
     EXPECT_DOUBLE_EQ(list.overdraw(), 1.25);
     EXPECT_DOUBLE_EQ(list.blended(), 0.25);
+    EXPECT_DOUBLE_EQ(list.unblended(), 1.0);
     list.clear();
     EXPECT_EQ(list.overdraw(), 0);
     EXPECT_EQ(list.blended(), 0);
+    // The opaque area is kept without the figures too: the renderer asks for it.
+    list.setCollectArea(false);
+    list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::identity(), Rect(0, 0, 100, 50), Rect(0, 0, 1, 1),
+                  {255, 255, 255, 255});
+    EXPECT_DOUBLE_EQ(list.unblended(), 1.0);
 }
 
 TEST_F(DrawListTest, TheRunsFiguresAreAveragedOverTheFramesDrawn) {

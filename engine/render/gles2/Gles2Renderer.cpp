@@ -12,6 +12,7 @@ namespace vellum::gles2 {
 namespace {
 const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
 constexpr size_t kSmallIndexVertices = 65536;  // what 16-bit indices reach
+constexpr double kUnblendedScreensForDepth = 2.0;
 }  // namespace
 
 Gles2Renderer::Gles2Renderer(PixelPolicy policy) : textures_(policy) {}
@@ -152,13 +153,15 @@ void Gles2Renderer::draw(const DrawList& list, Size design, int width, int heigh
     const auto& batches = list.batches();
     indexAt_.clear();
     size_t smallAt = 0, wideAt = 0;
-    bool anyOpaque = false;
     for (const auto& b : batches) {
         indexAt_.push_back({smallAt, wideAt});
         if (!b.quads) (b.vertexCount <= kSmallIndexVertices ? smallAt : wideAt) += b.indexCount;
-        anyOpaque = anyOpaque || b.opaque;
     }
-    if (!anyOpaque || !frontToBackFits(batches.size()) || !drawSavings::enabled()) {
+    // The depth buffer's clear and its test on every pixel cost more than they save unless opaque
+    // pixels hide a good many opaque pixels: measured on a software rasteriser, opaque runs over
+    // up to two screens (the game's scenes) drew faster in order.
+    if (list.unblended() <= kUnblendedScreensForDepth || !frontToBackFits(batches.size()) ||
+        !drawSavings::enabled()) {
         for (size_t i = 0; i < batches.size(); ++i) drawBatch(batches[i], indexAt_[i].first, indexAt_[i].second);
     } else {
         // Each batch at a depth of its own, later ones nearer. The opaque batches front to back,
