@@ -331,7 +331,7 @@ void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
     int n = 0;
     for (int i = 0; i < 3; ++i) frame(n++);  // the pictures uploaded
     vellum_bench::FrameCounters counters;
-    double quads = 0, exact = 0, calls = 0, overdraw = 0;
+    double quads = 0, exact = 0, calls = 0, overdraw = 0, blended = 0;
     const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         frame(n++);
@@ -340,6 +340,7 @@ void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
         exact += static_cast<double>(list.stats().exactQuads);
         calls += static_cast<double>(list.drawCalls());
         overdraw += list.overdraw();
+        blended += list.blended();
     }
     const double frames = static_cast<double>(state.iterations());
     counters.report(state);
@@ -349,6 +350,7 @@ void BM_GameFrame(benchmark::State& state, const GameScene& s, bool savings) {
         state.counters["exact_quads"] = exact / frames;
         state.counters["draw_calls"] = calls / frames;
         state.counters["overdraw"] = overdraw / frames;
+        state.counters["blended"] = blended / frames;
     }
     state.counters["textures_mb"] = static_cast<double>(TextureCache::instance().memoryUsage()) / (1024.0 * 1024.0);
     d->reset();

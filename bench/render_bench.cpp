@@ -46,6 +46,9 @@ void buildStressScene(int sprites, bool skeletons) {
     d->getView()->setDesignResolutionSize(stress::kWidth, stress::kHeight, ResolutionPolicy::ExactFit);
     FileLookup::instance().setSearchPaths({std::string(BUILD_DIR) + "/assets", std::string(FIXTURE_DIR) + "/spine",
                                            std::string(FIXTURE_DIR) + "/particles"});
+    // Decoded afresh each run: an earlier run's renderer let go of the cached pixels once it had
+    // uploaded them, and its uploads went with it, so a new surface would draw the particles bare.
+    TextureCache::instance().clear();
     auto* scene = stress::makeScene(sprites);
     for (int i = 0; skeletons && i < 2; ++i) {
         Character c = characterAt(i);

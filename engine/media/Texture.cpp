@@ -101,6 +101,12 @@ void Texture::setUniformSource(int sourceWidth, int sourceHeight) {
     uniform_ = sourceWidth != 1 || sourceHeight != 1;
 }
 
+void Texture::setOpaqueInterior(const OpaqueInterior& interior) {
+    const bool inside = interior.x >= 0 && interior.y >= 0 && interior.x + interior.width <= sourceWidth_ &&
+                        interior.y + interior.height <= sourceHeight_;
+    if (!interior.empty() && inside && !uniform_ && !opaque_) interior_ = interior;
+}
+
 bool decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& why) {
     if (bytes.empty()) {
@@ -161,6 +167,14 @@ std::string languageCopyFolder(const std::string& file) {
 
 std::string sourceOf(const std::string& file, const std::string& folder) {
     return folder.empty() ? file : folder + "/" + file;
+}
+
+// Splitting a sprite costs eight more quads: worth it where the interior is most of the picture's
+// pixels and big enough to matter to the rasteriser.
+constexpr long long kMinInteriorTexels = 32 * 32;
+bool worthSplitting(const OpaqueInterior& interior, const AlphaBox& box) {
+    const long long inside = static_cast<long long>(interior.width) * interior.height;
+    return inside >= kMinInteriorTexels && 2 * inside >= static_cast<long long>(box.width) * box.height;
 }
 }  // namespace
 
@@ -226,6 +240,11 @@ void TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& d, bool tr
     // nothing, and the driver would hold it.
     AlphaBox box = findAlphaBox(d.rgba, d.w, d.h);
     d.opaque = box.opaque;
+    // A picture mostly opaque (a room, a wall) is drawn as an unblended interior and blended edges.
+    if (trim && !box.opaque) {
+        OpaqueInterior interior = findOpaqueInterior(d.rgba, d.w, d.h);
+        if (worthSplitting(interior, box)) d.interior = interior;
+    }
     if (!trim || (box.width == d.w && box.height == d.h)) return;
     d.rgba = cropToBox(d.rgba, d.w, box);
     d.w = box.width;
@@ -246,6 +265,7 @@ void TextureCache::adopt(Decoded&& d) {
         else
             t->setSourceFrame(d.sourceW, d.sourceH, d.boxX, d.boxY);
         if (d.opaque) t->markOpaque();
+        t->setOpaqueInterior(d.interior);
     } else {
         t = makePlaceholder(d.file);
         t->retain();

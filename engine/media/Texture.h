@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "media/OpaqueInterior.h"
 
 namespace vellum {
 
@@ -49,6 +50,10 @@ public:
     // Every texel fully opaque (known when decoded): drawn at full opacity, it needs no blending.
     bool isOpaque() const { return opaque_; }
     void markOpaque() { opaque_ = true; }
+    // Of a picture mostly opaque but not wholly, the rect (in the whole picture's texels) that a
+    // sprite at full opacity draws with blending off, the edges around it blended; empty if none.
+    const OpaqueInterior& opaqueInterior() const { return interior_; }
+    void setOpaqueInterior(const OpaqueInterior& interior);
     // Empty once handed to a renderer that keeps the only copy (see releasePixels).
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     const std::string& name() const { return name_; }
@@ -75,6 +80,7 @@ private:
     int sourceWidth_ = 0, sourceHeight_ = 0, boxX_ = 0, boxY_ = 0;
     bool uniform_ = false;
     bool opaque_ = false;
+    OpaqueInterior interior_;
     mutable std::vector<uint8_t> rgba_;
     std::string name_;
     std::string languageFolder_;
@@ -142,6 +148,7 @@ private:
         int sourceW = 0, sourceH = 0, boxX = 0, boxY = 0;
         bool uniform = false;
         bool opaque = false;
+        OpaqueInterior interior;
     };
     static void decode(const std::vector<uint8_t>& bytes, Decoded& d, bool trim);
     // The cached picture of `file` as read from `folder` (see addImage), or null to read it.

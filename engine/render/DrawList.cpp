@@ -95,11 +95,15 @@ void DrawList::appendTriangles(Batch& b, const Texture* texture, const Vertex* v
     b.vertexCount += vertexCount;
     b.indexCount += indexCount;
     indexTotal_ += indexCount;
-    if (collectArea_)
+    if (collectArea_) {
+        double area = 0;
         for (size_t i = 0; i < indexCount; i += 3) {
             const Vertex &p = vertices[indices[i]], &q = vertices[indices[i + 1]], &r = vertices[indices[i + 2]];
-            stats_.coveredArea += 0.5 * std::fabs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x));
+            area += 0.5 * std::fabs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x));
         }
+        stats_.coveredArea += area;
+        stats_.blendedArea += area;  // triangles are always blended
+    }
 }
 
 void DrawList::drawQuad(const Texture* texture, BlendMode blend, const AffineTransform& toWorld, const Rect& r,
@@ -108,15 +112,98 @@ void DrawList::drawQuad(const Texture* texture, BlendMode blend, const AffineTra
         ++stats_.culledQuads;
         return;
     }
+    const bool covers = savings_ && blend == BlendMode::Alpha && color.a == 255;
+    if (covers && texture && !texture->opaqueInterior().empty() &&
+        drawSplit(*texture, toWorld, r, uv, color, flipX, flipY))
+        return;
     Vertex* corners = vertices_.grow(4);
     quadVertices(corners, toWorld, r, texture && texture->isTrimmed() ? StoredUV(*texture)(uv) : uv, color, flipX,
                  flipY);
+    addQuad(texture, blend, covers && (!texture || texture->isOpaque()));
+}
+
+namespace {
+// A split quad's pieces: the cells of the grid its edges and its interior's make (columns and
+// rows 0 to 3, the interior between 1 and 2). Whole cells, not strips: a strip's edge would meet
+// two cells' corners, and off the axes the rounded corners need not lie on it, leaving a pixel
+// uncovered or covered twice.
+struct Piece {
+    int column, row;
+    bool opaque;
+};
+constexpr Piece kPieces[] = {
+    {0, 0, false}, {1, 0, false}, {2, 0, false}, {0, 1, false}, {2, 1, false},
+    {0, 2, false}, {1, 2, false}, {2, 2, false}, {1, 1, true},
+};
+
+// Where along an edge whose coordinate runs from `from` to `to` the span [a, b] lies, as
+// fractions of the edge in rising order, clamped to it.
+bool spanAlong(float from, float to, float a, float b, float& lo, float& hi) {
+    if (from == to) return false;
+    const float fa = (a - from) / (to - from), fb = (b - from) / (to - from);
+    lo = std::clamp(std::min(fa, fb), 0.0f, 1.0f);
+    hi = std::clamp(std::max(fa, fb), 0.0f, 1.0f);
+    return hi > lo;
+}
+}  // namespace
+
+bool DrawList::drawSplit(const Texture& texture, const AffineTransform& toWorld, const Rect& r, const Rect& uv,
+                         Color4B color, bool flipX, bool flipY) {
+    float u0 = uv.minX(), u1 = uv.maxX(), v0 = uv.minY(), v1 = uv.maxY();
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const OpaqueInterior& in = texture.opaqueInterior();
+    const auto sw = static_cast<float>(texture.sourceWidth()), sh = static_cast<float>(texture.sourceHeight());
+    float across0 = 0, across1 = 0, up0 = 0, up1 = 0;
+    // Across the rect u runs from u0 to u1; up it, v runs from v1 to v0 (rows run top-down).
+    if (!spanAlong(u0, u1, static_cast<float>(in.x) / sw, static_cast<float>(in.x + in.width) / sw, across0,
+                   across1) ||
+        !spanAlong(v1, v0, static_cast<float>(in.y) / sh, static_cast<float>(in.y + in.height) / sh, up0, up1))
+        return false;  // none of the interior in this quad
+    // The corners as quadVertices makes them; every piece takes its corners from one grid, so
+    // neighbouring pieces share their edges exactly and no pixel falls between them.
+    const Vec2 p0 = toWorld.apply({r.minX(), r.minY()});
+    const float w = r.size.width, h = r.size.height;
+    const Vec2 across{toWorld.a * w, toWorld.b * w}, up{toWorld.c * h, toWorld.d * h};
+    const float columns[4] = {0, across0, across1, 1}, rows[4] = {0, up0, up1, 1};
+    Vertex grid[4][4];
+    const bool trimmed = texture.isTrimmed();
+    const StoredUV stored(texture);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = p0 + across * columns[i] + up * rows[j];
+            float u = u0 + (u1 - u0) * columns[i], v = v1 + (v0 - v1) * rows[j];
+            if (trimmed) {
+                u = u * stored.su + stored.ou;
+                v = v * stored.sv + stored.ov;
+            }
+            grid[j][i] = {p.x, p.y, u, v, color};
+        }
+    Vertex whole[4] = {grid[0][0], grid[0][3], grid[3][3], grid[3][0]};
+    if (offScreen(whole)) {
+        ++stats_.culledQuads;
+        return true;
+    }
+    for (const Piece& piece : kPieces) {
+        const int i = piece.column, j = piece.row;
+        if (columns[i + 1] <= columns[i] || rows[j + 1] <= rows[j]) continue;
+        Vertex* c = vertices_.grow(4);
+        c[0] = grid[j][i];
+        c[1] = grid[j][i + 1];
+        c[2] = grid[j + 1][i + 1];
+        c[3] = grid[j + 1][i];
+        addQuad(&texture, BlendMode::Alpha, piece.opaque);
+    }
+    return true;
+}
+
+void DrawList::addQuad(const Texture* texture, BlendMode blend, bool opaque) {
+    const Vertex* corners = vertices_.data() + vertices_.size() - 4;
     if (savings_ && offScreen(corners)) {
         vertices_.shrink(4);
         ++stats_.culledQuads;
         return;
     }
-    const bool opaque = savings_ && blend == BlendMode::Alpha && color.a == 255 && (!texture || texture->isOpaque());
     const bool exact = savings_ && texture && pixelsX_ > 0 && pixelExact(corners, *texture);
     Batch& b = batchFor(texture, blend, opaque, /*quads=*/true, vertices_.size() - 4, /*tinted=*/false, exact);
     auto base = static_cast<int32_t>(b.vertexCount);
@@ -126,7 +213,14 @@ void DrawList::drawQuad(const Texture* texture, BlendMode blend, const AffineTra
     ++stats_.quads;
     if (opaque) ++stats_.unblendedQuads;
     if (exact) ++stats_.exactQuads;
-    if (collectArea_) stats_.coveredArea += onScreenArea(corners);
+    if (collectArea_ || opaque) {
+        const double area = onScreenArea(corners);
+        if (opaque) stats_.unblendedArea += area;
+        if (collectArea_) {
+            stats_.coveredArea += area;
+            if (!opaque) stats_.blendedArea += area;
+        }
+    }
     if (b.quads) {
         if (b.indexCount > quadPattern_.size()) extendQuadPattern();
         return;
@@ -191,6 +285,16 @@ double DrawList::onScreenArea(const Vertex* c) const {
 double DrawList::overdraw() const {
     const double screen = static_cast<double>(viewport_.width) * viewport_.height;
     return screen > 0 ? stats_.coveredArea / screen : 0;
+}
+
+double DrawList::blended() const {
+    const double screen = static_cast<double>(viewport_.width) * viewport_.height;
+    return screen > 0 ? stats_.blendedArea / screen : 0;
+}
+
+double DrawList::unblended() const {
+    const double screen = static_cast<double>(viewport_.width) * viewport_.height;
+    return screen > 0 ? stats_.unblendedArea / screen : 0;
 }
 
 void DrawList::extendQuadPattern() {

@@ -45,8 +45,12 @@ public:
         size_t unblendedQuads = 0;  // of them, in opaque batches
         size_t culledQuads = 0;     // left out as unseen
         size_t exactQuads = 0;      // of them, in pixel-exact batches
-        // The area the geometry covers on screen, in design-space units (collectArea only).
+        // The area the geometry covers on screen, in design-space units (collectArea only), and
+        // of it the area drawn with blending on.
         double coveredArea = 0;
+        double blendedArea = 0;
+        // The area of the opaque batches, summed whether collectArea is on or not.
+        double unblendedArea = 0;
     };
 
     DrawList();
@@ -71,6 +75,10 @@ public:
     const Stats& stats() const { return stats_; }
     // The area covered over the viewport's: how many screens of pixels the rasteriser fills.
     double overdraw() const;
+    // The same for the blended batches alone: how many screens of pixels the rasteriser blends.
+    double blended() const;
+    // The same for the opaque batches: over one screen, some of their pixels hide others.
+    double unblended() const;
 
     const std::vector<Batch>& batches() const { return batches_; }
     const PodBuffer<Vertex>& vertices() const { return vertices_; }
@@ -92,6 +100,12 @@ private:
     // one is of the kind asked and starts at `firstVertex`.
     Batch& batchFor(const Texture* texture, BlendMode blend, bool opaque, bool quads, size_t firstVertex,
                     bool tinted = false, bool pixelExact = false);
+    // Of a picture with an opaque interior (Texture::opaqueInterior), the quad in pieces: its
+    // interior unblended, its edges blended. False, adding nothing, when it shows none of it.
+    bool drawSplit(const Texture& texture, const AffineTransform& toWorld, const Rect& r, const Rect& uv,
+                   Color4B color, bool flipX, bool flipY);
+    // The quad whose corners are the last four vertices, into its batch (or out, if unseen).
+    void addQuad(const Texture* texture, BlendMode blend, bool opaque);
     static bool inRange(const uint16_t* indices, size_t indexCount, size_t vertexCount);
     void appendTriangles(Batch& b, const Texture* texture, const Vertex* vertices, size_t vertexCount,
                          const uint16_t* indices, size_t indexCount);

@@ -29,6 +29,7 @@ void FrameStats::frameDrawn(const DrawList& list) {
     unblended_ += static_cast<double>(s.unblendedQuads);
     culled_ += static_cast<double>(s.culledQuads);
     overdraw_ += list.overdraw();
+    blended_ += list.blended();
 }
 
 std::string FrameStats::line() const {
@@ -36,8 +37,9 @@ std::string FrameStats::line() const {
     char text[256];
     std::snprintf(text, sizeof text,
                   "stats: frames_drawn=%ld quads=%.1f draw_calls=%.1f unblended_quads=%.1f culled_quads=%.1f "
-                  "overdraw=%.2f first_frame_ms=%.1f",
-                  frames_, quads_ / n, drawCalls_ / n, unblended_ / n, culled_ / n, overdraw_ / n, firstFrameMs_);
+                  "overdraw=%.2f blended=%.2f first_frame_ms=%.1f",
+                  frames_, quads_ / n, drawCalls_ / n, unblended_ / n, culled_ / n, overdraw_ / n, blended_ / n,
+                  firstFrameMs_);
     return text;
 }
 

@@ -18,13 +18,13 @@ public:
     long framesDrawn() const { return frames_; }
     double firstFrameMs() const { return firstFrameMs_; }
     // "stats: frames_drawn=N quads=... draw_calls=... unblended_quads=... culled_quads=...
-    // overdraw=... first_frame_ms=...", the list figures as averages a frame.
+    // overdraw=... blended=... first_frame_ms=...", the list figures as averages a frame.
     std::string line() const;
     void reset();
 
 private:
     long frames_ = 0;
-    double quads_ = 0, drawCalls_ = 0, unblended_ = 0, culled_ = 0, overdraw_ = 0;
+    double quads_ = 0, drawCalls_ = 0, unblended_ = 0, culled_ = 0, overdraw_ = 0, blended_ = 0;
     double startSeconds_ = -1, firstFrameMs_ = -1;
 };
 

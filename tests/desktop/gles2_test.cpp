@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "DesktopTest.h"
+#include "base/DrawSavings.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/PngWriter.h"
 #include "director/Transition.h"
@@ -186,6 +188,56 @@ TEST_F(Gles2RendererTest, PixelExactRunsDrawWhatFilteringDraws) {
         // Filtering rounds its weights; at a texel centre that is a step at most, on a few pixels.
         EXPECT_LE(worst, 1) << name << ": " << differ << " pixels differ";
         EXPECT_LE(differ, 20u) << name;
+    }
+}
+
+// Opaque runs drawn front to back over a depth buffer, then the blended ones in order, leave every
+// pixel as drawing the batches in order leaves it: opaque over blended over opaque, a split picture
+// (unblended interior, blended cells) turned and overlapping, a faded copy, an additive one.
+TEST_F(Gles2RendererTest, OpaqueRunsFrontToBackLeaveWhatDrawingInOrderLeaves) {
+    vellum::Texture* room = gradientTexture(64);
+    room->setOpaqueInterior({4, 4, 56, 56});
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = static_cast<uint8_t>(i * 7), px[i + 1] = static_cast<uint8_t>(i / 64), px[i + 2] = 90;
+        px[i + 3] = 255;
+    }
+    vellum::Texture* wall = vellum::Texture::createWithPixels(64, 64, std::move(px), "wall");
+    wall->markOpaque();
+    vellum::DrawList list;
+    list.setViewport({1024, 768}, 1024, 768);
+    const vellum::Rect whole(0, 0, 1, 1);
+    const Color4B white{255, 255, 255, 255};
+    auto at = [](float x, float y, float turn = 0, float scale = 1) {
+        const float c = std::cos(turn) * scale, s = std::sin(turn) * scale;
+        return vellum::AffineTransform{c, s, -s, c, x, y};
+    };
+    list.drawQuad(wall, vellum::BlendMode::Alpha, at(0, 0, 0, 16), {0, 0, 64, 64}, whole, white);
+    // In the same run, over the one before it, and the screen again (the opaque runs cover more
+    // than two screens, where the depth buffer pays).
+    list.drawQuad(wall, vellum::BlendMode::Alpha, at(50, 60, 0.1f, 4), {0, 0, 64, 64}, whole, {90, 90, 255, 255});
+    list.drawQuad(wall, vellum::BlendMode::Alpha, at(0, 0, 0, 16), {0, 0, 64, 64}, whole, {255, 230, 200, 255});
+    list.drawQuad(room, vellum::BlendMode::Alpha, at(100, 100, 0, 5), {0, 0, 64, 64}, whole, {255, 255, 255, 160});
+    list.drawQuad(wall, vellum::BlendMode::Alpha, at(300, 200, 0.3f, 3), {0, 0, 64, 64}, whole, {200, 255, 180, 255});
+    list.drawQuad(room, vellum::BlendMode::Alpha, at(250, 150, -0.2f, 6), {0, 0, 64, 64}, whole, white);
+    list.drawQuad(nullptr, vellum::BlendMode::Alpha, at(400, 300), {0, 0, 300, 200}, whole, {20, 200, 40, 255});
+    list.drawQuad(room, vellum::BlendMode::Additive, at(350, 250, 0, 4), {0, 0, 64, 64}, whole, white);
+    list.drawQuad(room, vellum::BlendMode::Alpha, at(600, 100, 0, 4), {0, 0, 64, 64}, whole, white, true);
+    size_t opaque = 0;
+    for (const auto& b : list.batches()) opaque += b.opaque;
+    ASSERT_GE(opaque, 4u);
+
+    for (desktop::GlContext kind : kContexts) {
+        Frame frontToBack = drawOn(kind, list);
+        vellum::drawSavings::setEnabled(false);
+        Frame inOrder = drawOn(kind, list);
+        vellum::drawSavings::setEnabled(true);
+        ASSERT_EQ(frontToBack.width, 1024);
+        ASSERT_EQ(frontToBack.rgba.size(), inOrder.rgba.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < inOrder.rgba.size(); i += 4)
+            differ += !std::equal(&inOrder.rgba[i], &inOrder.rgba[i] + 3, &frontToBack.rgba[i]);
+        EXPECT_EQ(differ, 0u) << nameOf(kind);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "MediaTest.h"
 #include "base/DrawSavings.h"
 #include "media/AlphaBox.h"
+#include "media/OpaqueInterior.h"
 #include "media/SpriteFrame.h"
 #include "render/DrawList.h"
 #include "scene/Sprite.h"
@@ -61,6 +62,41 @@ TEST(AlphaBoxTest, TheBoxAroundWhatCanBeSeenWithOneTransparentTexelAround) {
     auto kept = cropToBox(px, 6, findAlphaBox(px, 6, 5));
     ASSERT_EQ(kept.size(), 3u * 3 * 4);
     EXPECT_EQ(kept[(1 * 3 + 1) * 4 + 3], 255);
+}
+
+TEST(OpaqueInteriorTest, TheLargestOpaqueRectLessATexelWhereFilteringReadsBeyondIt) {
+    auto block = [](int w, int h, int x0, int y0, int bw, int bh, uint8_t inside = 255) {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 9);
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+        for (int y = y0; y < y0 + bh; ++y)
+            for (int x = x0; x < x0 + bw; ++x) px[(static_cast<size_t>(y) * w + x) * 4 + 3] = inside;
+        return px;
+    };
+    auto withClearColumn = [](int w, int h, int column) {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 255);
+        for (int y = 0; y < h; ++y) px[(static_cast<size_t>(y) * w + column) * 4 + 3] = 0;
+        return px;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> px;
+        int w, h;
+        OpaqueInterior interior;
+    };
+    const Case cases[] = {
+        {"nothing opaque", block(8, 8, 0, 0, 0, 0), 8, 8, {}},
+        {"nearly opaque is not", block(8, 8, 1, 1, 6, 6, 254), 8, 8, {}},
+        {"a block inside: a texel off each side", block(8, 8, 2, 2, 5, 4), 8, 8, {3, 3, 3, 2}},
+        {"on the border: nothing off there", block(8, 8, 0, 0, 4, 3), 8, 8, {0, 0, 3, 2}},
+        {"too thin to keep", block(8, 8, 2, 2, 2, 6), 8, 8, {}},
+        {"the larger side of a gap", withClearColumn(8, 4, 5), 8, 4, {0, 0, 4, 4}},
+    };
+    for (const auto& c : cases) {
+        OpaqueInterior r = findOpaqueInterior(c.px, c.w, c.h);
+        EXPECT_EQ(std::make_tuple(r.x, r.y, r.width, r.height),
+                  std::make_tuple(c.interior.x, c.interior.y, c.interior.width, c.interior.height))
+            << c.name;
+    }
 }
 
 TEST_F(TrimTest, ATrimmedPictureKeepsItsSizeAndDrawsOnlyItsBox) {

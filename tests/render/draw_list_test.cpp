@@ -1,6 +1,9 @@
 // The backend-independent draw list: batching by texture and blend mode, in draw order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/DrawSavings.h"
 #include "media/Texture.h"
 #include "render/DrawList.h"
@@ -224,18 +227,102 @@ TEST_F(DrawListTest, OpaquePicturesAtFullOpacityGoInUnblendedRuns) {
     EXPECT_TRUE(list.batches()[0].opaque && !list.batches()[1].opaque && list.batches()[2].opaque);
 }
 
-TEST_F(DrawListTest, OverdrawCountsScreensOfPixelsOnScreen) {
+TEST_F(DrawListTest, APictureWithAnOpaqueInteriorDrawsItUnblendedAndItsEdgesBlended) {
+    // 40 x 40, see-through but for texels 5..25 across and rows 2..12 from the top.
+    Texture* t = Texture::createWithPixels(40, 40, std::vector<uint8_t>(40 * 40 * 4, 128), "room");
+    t->setOpaqueInterior({5, 2, 20, 10});
+    struct Piece {
+        Rect bounds, uv;
+    };
+    auto interiorOf = [](const DrawList& list) {
+        for (const auto& b : list.batches()) {
+            if (!b.opaque) continue;
+            const Vertex* v = list.vertices().data() + b.firstVertex;
+            float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y, u0 = v[0].u, u1 = v[0].u, v0 = v[0].v,
+                  v1 = v[0].v;
+            for (int i = 1; i < 4; ++i) {
+                x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x), y0 = std::min(y0, v[i].y);
+                y1 = std::max(y1, v[i].y), u0 = std::min(u0, v[i].u), u1 = std::max(u1, v[i].u);
+                v0 = std::min(v0, v[i].v), v1 = std::max(v1, v[i].v);
+            }
+            return Piece{Rect(x0, y0, x1 - x0, y1 - y0), Rect(u0, v0, u1 - u0, v1 - v0)};
+        }
+        return Piece{};
+    };
+    const Rect interiorUV(5.0f / 40, 2.0f / 40, 20.0f / 40, 10.0f / 40);
+    struct Case {
+        const char* name;
+        bool flipX;
+        Rect bounds;  // the interior's, in design space (y up: rows 2..12 are y 28..38)
+    };
+    const Case cases[] = {{"upright", false, Rect(5, 28, 20, 10)}, {"flipped", true, Rect(15, 28, 20, 10)}};
+    for (const auto& c : cases) {
+        DrawList list;
+        list.setViewport({100, 100});
+        list.setCollectArea(true);
+        list.drawQuad(t, BlendMode::Alpha, AffineTransform::identity(), Rect(0, 0, 40, 40), Rect(0, 0, 1, 1),
+                      {255, 255, 255, 255}, c.flipX);
+        EXPECT_EQ(list.stats().quads, 9u) << c.name;  // the interior and eight cells around it
+        EXPECT_EQ(list.stats().unblendedQuads, 1u) << c.name;
+        // The pieces cover the quad once: the same area, less of it blended.
+        EXPECT_NEAR(list.overdraw(), 0.16, 1e-6) << c.name;
+        EXPECT_NEAR(list.blended(), 0.14, 1e-6) << c.name;
+        const Piece p = interiorOf(list);
+        for (auto [got, want] : {std::pair{p.bounds, c.bounds}, std::pair{p.uv, interiorUV}})
+            EXPECT_TRUE(std::fabs(got.origin.x - want.origin.x) < 1e-5f && std::fabs(got.origin.y - want.origin.y) < 1e-5f &&
+                        std::fabs(got.size.width - want.size.width) < 1e-5f &&
+                        std::fabs(got.size.height - want.size.height) < 1e-5f)
+                << c.name << ": " << got.origin.x << "," << got.origin.y << " " << got.size.width << "x"
+                << got.size.height;
+    }
+    // Faded, added, showing none of the interior, or with the savings off: one blended quad.
+    struct Whole {
+        const char* name;
+        BlendMode blend;
+        uint8_t alpha;
+        Rect uv;
+        bool savings;
+    };
+    const Whole wholes[] = {{"faded", BlendMode::Alpha, 254, Rect(0, 0, 1, 1), true},
+                            {"additive", BlendMode::Additive, 255, Rect(0, 0, 1, 1), true},
+                            {"a corner outside the interior", BlendMode::Alpha, 255, Rect(0.7f, 0.5f, 0.3f, 0.5f), true},
+                            {"savings off", BlendMode::Alpha, 255, Rect(0, 0, 1, 1), false}};
+    for (const auto& w : wholes) {
+        drawSavings::setEnabled(w.savings);
+        DrawList list;
+        list.drawQuad(t, w.blend, AffineTransform::identity(), Rect(0, 0, 40, 40), w.uv, {255, 255, 255, w.alpha});
+        EXPECT_EQ(list.stats().quads, 1u) << w.name;
+        EXPECT_EQ(list.stats().unblendedQuads, 0u) << w.name;
+    }
+    drawSavings::setEnabled(true);
+}
+
+TEST_F(DrawListTest, OverdrawAndBlendedCountScreensOfPixelsOnScreen) {
     DrawList list;
     list.setViewport({100, 50});
     list.setCollectArea(true);
-    // The whole screen, then a quarter of it of which half lies off the left edge.
+    // The whole screen unblended, then a quarter of it blended of which half lies off the left
+    // edge, then a triangle of an eighth of it (triangles are blended).
     list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::identity(), Rect(0, 0, 100, 50), Rect(0, 0, 1, 1),
                   {255, 255, 255, 255});
     list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::translation(-25, 0), Rect(0, 0, 50, 25),
                   Rect(0, 0, 1, 1), {255, 255, 255, 128});
-    EXPECT_DOUBLE_EQ(list.overdraw(), 1.125);
+    const Vertex corners[3] = {{0, 0, 0, 0, {255, 255, 255, 255}},
+                               {50, 0, 1, 0, {255, 255, 255, 255}},
+                               {0, 25, 0, 1, {255, 255, 255, 255}}};
+    const uint16_t triangle[3] = {0, 1, 2};
+    list.drawTriangles(nullptr, BlendMode::Alpha, corners, 3, triangle, 3);
+    EXPECT_DOUBLE_EQ(list.overdraw(), 1.25);
+    EXPECT_DOUBLE_EQ(list.blended(), 0.25);
+    EXPECT_DOUBLE_EQ(list.unblended(), 1.0);
     list.clear();
     EXPECT_EQ(list.overdraw(), 0);
+    EXPECT_EQ(list.blended(), 0);
+    // The opaque area is kept without the figures too: the renderer asks for it.
+    list.setCollectArea(false);
+    list.drawQuad(nullptr, BlendMode::Alpha, AffineTransform::identity(), Rect(0, 0, 100, 50), Rect(0, 0, 1, 1),
+                  {255, 255, 255, 255});
+    EXPECT_DOUBLE_EQ(list.unblended(), 1.0);
 }
 
 TEST_F(DrawListTest, TheRunsFiguresAreAveragedOverTheFramesDrawn) {
@@ -257,7 +344,7 @@ TEST_F(DrawListTest, TheRunsFiguresAreAveragedOverTheFramesDrawn) {
     EXPECT_EQ(stats.framesDrawn(), 2);
     const std::string line = stats.line();
     EXPECT_EQ(line.rfind("stats: frames_drawn=2 quads=1.0 draw_calls=1.0 unblended_quads=1.0 culled_quads=0.5 "
-                         "overdraw=1.00 first_frame_ms=",
+                         "overdraw=1.00 blended=0.00 first_frame_ms=",
                          0),
               0u)
         << line;

@@ -16,10 +16,11 @@ attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_colour;
 uniform vec4 u_toClip;
+uniform float u_depth;
 varying vec2 v_texCoord;
 varying lowp vec4 v_colour;
 void main() {
-    gl_Position = vec4(a_position * u_toClip.xy + u_toClip.zw, 0.0, 1.0);
+    gl_Position = vec4(a_position * u_toClip.xy + u_toClip.zw, u_depth, 1.0);
     v_texCoord = a_texCoord;
     v_colour = a_colour;
 }
@@ -32,11 +33,12 @@ attribute vec2 a_texCoord;
 attribute vec4 a_colour;
 attribute vec4 a_dark;
 uniform vec4 u_toClip;
+uniform float u_depth;
 varying vec2 v_texCoord;
 varying lowp vec4 v_colour;
 varying lowp vec4 v_dark;
 void main() {
-    gl_Position = vec4(a_position * u_toClip.xy + u_toClip.zw, 0.0, 1.0);
+    gl_Position = vec4(a_position * u_toClip.xy + u_toClip.zw, u_depth, 1.0);
     v_texCoord = a_texCoord;
     v_colour = a_colour;
     v_dark = a_dark;
@@ -127,7 +129,7 @@ bool Gles2Programs::build(const GlesFunctions& gl, std::string& error) {
             ok = false;
             break;
         }
-        programs_[f.kind] = {id, gl.glGetUniformLocation(id, "u_toClip")};
+        programs_[f.kind] = {id, gl.glGetUniformLocation(id, "u_toClip"), gl.glGetUniformLocation(id, "u_depth")};
         if (GLint sampler = gl.glGetUniformLocation(id, "u_texture"); sampler >= 0) {
             gl.glUseProgram(id);
             gl.glUniform1i(sampler, 0);
@@ -150,6 +152,10 @@ void Gles2Programs::release(const GlesFunctions& gl) {
 void Gles2Programs::setProjection(const GlesFunctions& gl, Kind k, float scaleX, float scaleY, float offsetX,
                                   float offsetY) const {
     gl.glUniform4f(programs_[k].toClip, scaleX, scaleY, offsetX, offsetY);
+}
+
+void Gles2Programs::setDepth(const GlesFunctions& gl, Kind k, float z) const {
+    gl.glUniform1f(programs_[k].depth, z);
 }
 
 }  // namespace vellum::gles2

@@ -23,11 +23,14 @@ public:
     GLuint program(Kind k) const { return programs_[k].id; }
     // Maps design space onto clip space: clip = position * scale + offset.
     void setProjection(const GlesFunctions& gl, Kind k, float scaleX, float scaleY, float offsetX, float offsetY) const;
+    // The clip-space depth of what the program draws next (0 until set).
+    void setDepth(const GlesFunctions& gl, Kind k, float z) const;
 
 private:
     struct Program {
         GLuint id = 0;
         GLint toClip = -1;
+        GLint depth = -1;
     };
     Program programs_[kKinds];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/DrawSavings.h"
 #include "base/Log.h"
 #include "render/BlendTable.h"
 
@@ -11,6 +12,7 @@ namespace vellum::gles2 {
 namespace {
 const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
 constexpr size_t kSmallIndexVertices = 65536;  // what 16-bit indices reach
+constexpr double kUnblendedScreensForDepth = 2.0;
 }  // namespace
 
 Gles2Renderer::Gles2Renderer(PixelPolicy policy) : textures_(policy) {}
@@ -43,6 +45,8 @@ bool Gles2Renderer::createResources(const ProcLoader& loader, std::string& error
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
     gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(uint16_t)),
                      pattern.data(), GL_STATIC_DRAW);
+    depthBits_ = 0;
+    gl_.glGetIntegerv(GL_DEPTH_BITS, &depthBits_);
     textures_.setFunctions(&gl_);
     texturesRecreated_ = textures_.recreate();
     ready_ = true;
@@ -146,19 +150,53 @@ void Gles2Renderer::draw(const DrawList& list, Size design, int width, int heigh
     gl_.glActiveTexture(GL_TEXTURE0);
     gl_.glBindTexture(GL_TEXTURE_2D, 0);
 
+    const auto& batches = list.batches();
+    indexAt_.clear();
     size_t smallAt = 0, wideAt = 0;
-    for (const auto& b : list.batches()) {
-        drawBatch(b, smallAt, wideAt);
+    for (const auto& b : batches) {
+        indexAt_.push_back({smallAt, wideAt});
         if (!b.quads) (b.vertexCount <= kSmallIndexVertices ? smallAt : wideAt) += b.indexCount;
+    }
+    // The depth buffer's clear and its test on every pixel cost more than they save unless opaque
+    // pixels hide a good many opaque pixels: measured on a software rasteriser, opaque runs over
+    // up to two screens (the game's scenes) drew faster in order.
+    if (list.unblended() <= kUnblendedScreensForDepth || !frontToBackFits(batches.size()) ||
+        !drawSavings::enabled()) {
+        for (size_t i = 0; i < batches.size(); ++i) drawBatch(batches[i], indexAt_[i].first, indexAt_[i].second);
+    } else {
+        // Each batch at a depth of its own, later ones nearer. The opaque batches front to back,
+        // writing depth, so a pixel hidden by a nearer one is not filled again; then the blended
+        // ones in draw order, tested but not writing, so none shows where an opaque batch drawn
+        // after it covers it. Every pixel ends as drawing them all in order would leave it.
+        gl_.glEnable(GL_DEPTH_TEST);
+        gl_.glDepthFunc(GL_LEQUAL);
+        gl_.glDepthMask(GL_TRUE);
+        gl_.glClear(GL_DEPTH_BUFFER_BIT);
+        const size_t n = batches.size();
+        auto depthOf = [n](size_t i) { return 1.0f - 2.0f * static_cast<float>(i + 1) / static_cast<float>(n + 1); };
+        for (size_t i = n; i-- > 0;)
+            if (batches[i].opaque) drawBatch(batches[i], indexAt_[i].first, indexAt_[i].second, depthOf(i));
+        gl_.glDepthMask(GL_FALSE);
+        for (size_t i = 0; i < n; ++i)
+            if (!batches[i].opaque) drawBatch(batches[i], indexAt_[i].first, indexAt_[i].second, depthOf(i));
+        gl_.glDepthMask(GL_TRUE);
+        gl_.glDisable(GL_DEPTH_TEST);
     }
     if (darksOn_) gl_.glDisableVertexAttribArray(kDark);
 }
 
-void Gles2Renderer::drawBatch(const DrawList::Batch& b, size_t smallIndexAt, size_t wideIndexAt) {
+bool Gles2Renderer::frontToBackFits(size_t batches) const {
+    // Neighbouring depths must stay apart in the buffer's steps, with room for rounding.
+    return depthBits_ >= 16 && static_cast<double>(batches + 1) * 4 < static_cast<double>(1u << 16);
+}
+
+void Gles2Renderer::drawBatch(const DrawList::Batch& b, size_t smallIndexAt, size_t wideIndexAt, float depth) {
     // A pixel-exact run reads each texel at its centre: the nearest texel is what filtering gives.
     const GLuint texture = b.texture ? textures_.get(*b.texture, b.pixelExact) : 0;
     const bool tinted = b.tinted && texture;
-    useProgram(tinted ? Gles2Programs::Tinted : texture ? Gles2Programs::Textured : Gles2Programs::Coloured);
+    const auto kind = tinted ? Gles2Programs::Tinted : texture ? Gles2Programs::Textured : Gles2Programs::Coloured;
+    useProgram(kind);
+    programs_.setDepth(gl_, kind, depth);
     if (tinted != darksOn_) {
         tinted ? gl_.glEnableVertexAttribArray(kDark) : gl_.glDisableVertexAttribArray(kDark);
         darksOn_ = tinted;

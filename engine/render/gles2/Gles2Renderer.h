@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Color.h"
@@ -52,7 +53,10 @@ public:
     static constexpr size_t kQuadsPerDraw = 65536 / 4;
 
 private:
-    void drawBatch(const DrawList::Batch& b, size_t smallIndexAt, size_t wideIndexAt);
+    // `depth`: the batch's clip-space depth (0 when drawn without the depth test).
+    void drawBatch(const DrawList::Batch& b, size_t smallIndexAt, size_t wideIndexAt, float depth = 0);
+    // Whether the context's depth buffer tells this many batches apart.
+    bool frontToBackFits(size_t batches) const;
     void pointAttributes(size_t firstVertex);
     void useBlend(BlendMode mode);
     void useProgram(Gles2Programs::Kind kind);
@@ -69,6 +73,9 @@ private:
     // Per frame: the non-quad batches' indices narrowed to 16 bits (and those that do not fit).
     std::vector<uint16_t> smallIndices_;
     std::vector<uint32_t> wideIndices_;
+    // Per frame: where each batch's indices start in those two streams.
+    std::vector<std::pair<size_t, size_t>> indexAt_;
+    GLint depthBits_ = 0;  // of the context's depth buffer; 0: none, and no front-to-back pass
     // The state this frame has set, so unchanged state is not set again.
     int program_ = -1;
     int blendRow_ = -1;

@@ -13,12 +13,12 @@ using ProcLoader = std::function<void*(const char* name)>;
 #define VELLUM_GLES2_FUNCTIONS(X)                                                                             \
     X(glActiveTexture) X(glAttachShader) X(glBindAttribLocation) X(glBindBuffer) X(glBindTexture)              \
     X(glBlendFuncSeparate) X(glBufferData) X(glClear) X(glClearColor) X(glCompileShader) X(glCreateProgram)    \
-    X(glCreateShader) X(glDeleteBuffers) X(glDeleteProgram) X(glDeleteShader) X(glDeleteTextures) X(glDisable) \
+    X(glCreateShader) X(glDeleteBuffers) X(glDepthFunc) X(glDepthMask) X(glDeleteProgram) X(glDeleteShader) X(glDeleteTextures) X(glDisable) \
     X(glDisableVertexAttribArray)                                                                              \
     X(glDrawElements) X(glEnable) X(glEnableVertexAttribArray) X(glFinish) X(glGenBuffers) X(glGenTextures)    \
-    X(glGetError) X(glGetProgramInfoLog) X(glGetProgramiv) X(glGetShaderInfoLog) X(glGetShaderiv)              \
+    X(glGetError) X(glGetIntegerv) X(glGetProgramInfoLog) X(glGetProgramiv) X(glGetShaderInfoLog) X(glGetShaderiv)              \
     X(glGetString) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glReadPixels) X(glShaderSource) \
-    X(glTexImage2D) X(glTexParameteri) X(glUniform1i) X(glUniform4f) X(glUseProgram) X(glVertexAttribPointer)  \
+    X(glTexImage2D) X(glTexParameteri) X(glUniform1f) X(glUniform1i) X(glUniform4f) X(glUseProgram) X(glVertexAttribPointer)  \
     X(glViewport)
 
 struct GlesFunctions {

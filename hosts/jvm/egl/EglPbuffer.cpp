@@ -35,6 +35,7 @@ bool EglPbuffer::create(int width, int height, std::string& error) {
     }
     const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                 EGL_DEPTH_SIZE, 16,  // the renderer draws opaque batches front to back
                                  EGL_NONE};
     EGLint n = 0;
     if (!eglChooseConfig(display_, attributes, &config_, 1, &n) || n < 1) {
