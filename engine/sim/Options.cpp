@@ -3,17 +3,18 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "sim/Script.h"
 
 namespace vellum {
 
 namespace {
-bool parseNumber(const std::string& s, long& out) {
+bool parseNumber(const std::string& s, long long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
+    long long v = std::strtoll(s.c_str(), &end, 10);
     if (errno || *end) return false;
     out = v;
     return true;
@@ -69,15 +70,15 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
         } else if (arg == "--record") {
             if (!value(out.record)) return false;
         } else if (arg == "--seed") {
-            long n = 0;
+            long long n = 0;
             if (!value(v)) return false;
-            if (!parseNumber(v, n) || n < 0 || n > 0xFFFFFFFFL) {
+            if (!parseNumber(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
                 error = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
                 return false;
             }
             out.seed = static_cast<uint32_t>(n);
         } else if (arg == "--frames") {
-            long n = 0;
+            long long n = 0;
             if (!value(v)) return false;
             if (!parseNumber(v, n) || n < 0) {
                 error = "--frames needs a whole number of frames, not \"" + v + "\"";
@@ -89,9 +90,9 @@ bool Options::parse(int argc, const char* const* argv, Options& out, std::string
             }
             out.frames = n;
         } else if (arg == "--monkey") {
-            long n = 0;
+            long long n = 0;
             if (!value(v)) return false;
-            if (!parseNumber(v, n) || n < 1) {
+            if (!parseNumber(v, n) || n < 1 || n > std::numeric_limits<long>::max()) {
                 error = "--monkey needs a number of inputs of at least 1, not \"" + v + "\"";
                 return false;
             }
