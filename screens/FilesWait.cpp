@@ -7,6 +7,7 @@
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "screens/Level_Screen1.h"
+#include "screens/LoadingScene.h"
 #include "screens/PhaseScenes.h"
 #include "toolkit/Nodes.h"
 #include "toolkit/SceneFiles.h"
@@ -36,12 +37,7 @@ bool FilesWait::init() {
     auto* remote = addSprite(this, "Loading_Remote.png", {516, 594});
     addSprite(this, "Loading_Shadow.png", {513, 366});
     addSprite(this, "Loading_ProgressBG.png", {523, 170});
-    progressBar = ProgressTimer::create(Sprite::create("Loading_Progress.png"));
-    progressBar->setType(ProgressTimer::Type::Bar);
-    progressBar->setMidpoint({0, 1});
-    progressBar->setBarChangeRate({1, 0});
-    progressBar->setAnchorPoint({0.5f, 0});
-    progressBar->setPosition(523, 148);
+    progressBar = LoadingScene::createProgressBar();
     progressBar->setPercentage(0);
     addChild(progressBar, 3);
     addSprite(this, "Loading_Text.png", {518, 232});

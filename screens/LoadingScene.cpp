@@ -46,6 +46,16 @@ void playHandOver() {
     Show_Loading();
 }
 
+ProgressTimer* LoadingScene::createProgressBar() {
+    auto* bar = ProgressTimer::create(Sprite::create("Loading_Progress.png"));
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
+    bar->setAnchorPoint({0.5f, 0});
+    bar->setPosition(523, 148);
+    return bar;
+}
+
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
     demoClass::ZentPromotion_ShowHomeScreenPopup(false);
@@ -60,12 +70,7 @@ bool LoadingScene::init() {
         letters[static_cast<size_t>(i)] = place(fileName("Loading_Text_%d.png", i + 1), letterPositions[static_cast<size_t>(i)]);
     }
     progressBack = place("Loading_ProgressBG.png", {523, 170});
-    progressBar = ProgressTimer::create(Sprite::create("Loading_Progress.png"));
-    progressBar->setType(ProgressTimer::Type::Bar);
-    progressBar->setMidpoint({0, 1});
-    progressBar->setBarChangeRate({1, 0});
-    progressBar->setAnchorPoint({0.5f, 0});
-    progressBar->setPosition(523, 148);
+    progressBar = createProgressBar();
     addChild(progressBar, 3);
     loadingText = place("Loading_Text.png", {518, 232});
 

@@ -17,6 +17,8 @@ class LoadingScene : public vellum::Layer {
 public:
     static vellum::Scene* createScene();
     static LoadingScene* create();
+    // The loading screen's progress bar at its place, empty; the files' wait shows the same one.
+    static vellum::ProgressTimer* createProgressBar();
     bool init() override;
 
     void Redirect(float dt);

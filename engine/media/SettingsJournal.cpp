@@ -46,6 +46,8 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
+}  // namespace
+
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -56,8 +58,6 @@ bool writeAll(int fd, const std::string& data) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string batch(const SettingsStore::Values& changes) {
     std::string out = "begin\n";

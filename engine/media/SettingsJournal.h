@@ -11,6 +11,9 @@ namespace vellum {
 // (tabs, line ends and backslashes inside escaped), then "end"; a batch cut short is left out.
 namespace journal {
 
+// All of `data` to `fd`, through short writes and interruptions; false on an error.
+bool writeAll(int fd, const std::string& data);
+
 std::string batch(const SettingsStore::Values& changes);
 // Hands every entry of the text's whole batches, in order, to `apply`.
 void replay(const std::string& text, const std::function<void(const std::string& key, SettingsStore::Value value)>& apply);

@@ -54,17 +54,6 @@ std::string formatFloat(float v) {
     return buf;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool syncFolder(const fs::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -122,7 +111,7 @@ bool replaceFile(const std::string& path, const std::string& data, std::string& 
     } else {
         struct stat st {};
         ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-        if (!writeAll(fd, data)) fail("write");
+        if (!journal::writeAll(fd, data)) fail("write");
         else if (sync && ::fsync(fd) != 0) fail("sync");
         if (::close(fd) != 0) fail("close");
         if (!failed && std::rename(temp.c_str(), target.c_str()) != 0) fail("replace the file");
